@@ -1,0 +1,12 @@
+#include "engine/base/application.h"
+
+#include "engine/time/director.h"
+
+namespace engine {
+
+bool Application::run() {
+  Director::instance().setApplication(this);
+  return launch();
+}
+
+}  // namespace engine
