@@ -1,0 +1,33 @@
+#pragma once
+// The Java bridge through JNI, and the keeper of the app's Java VM.
+//
+// Each call gets the calling thread's JNIEnv, attaching the thread for the call when it
+// is not attached yet (and detaching it again afterwards), looks the class and the static
+// method up, calls it and releases every local reference it made. A failed lookup, or an
+// exception the method throws, is cleared and logged; the call then does nothing more.
+//
+// Class lookup: JNI's FindClass on a thread that native code attached sees only the
+// system class loader, not the app's. So setJavaVM() also keeps the context class loader
+// of the thread it runs on (the library-load entry's thread, whose loader is the app's),
+// and a class FindClass cannot find is asked of that loader.
+
+#include <jni.h>
+
+#include <memory>
+
+#include "engine/services/java_bridge.h"
+
+namespace engine {
+
+/// Keeps vm (not owned) for every JNI bridge, and the calling thread's context class
+/// loader when that thread is attached to vm. Call it from the library-load entry, before
+/// any bridge call; null forgets the VM (bridge calls then log and do nothing).
+void setJavaVM(JavaVM* vm);
+
+/// The VM kept by setJavaVM(), or null. Any thread.
+JavaVM* javaVM();
+
+/// A bridge that calls through the VM kept by setJavaVM() at the time of each call.
+std::unique_ptr<JavaBridge> makeJniBridge();
+
+}  // namespace engine
