@@ -1,0 +1,58 @@
+#pragma once
+// The device: language, message box, writable folder.
+//
+// Every member is safe to call from any thread (the app's Java part calls in from its own).
+
+#include <array>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Device {
+ public:
+  /// How many language codes the engine knows.
+  static constexpr int kLanguageCount = 55;
+  /// The index languageIndexForCode() gives for a code the list lacks (English).
+  static constexpr int kFallbackLanguage = 13;
+  /// The engine's fixed list of two-letter language codes; a language's id is its index.
+  static const std::array<const char*, kLanguageCount> kLanguageCodes;
+
+  /// The index of code's language in kLanguageCodes, or kFallbackLanguage when absent.
+  /// Takes a bare code or a locale ("fr", "fr_FR", "fr-FR.UTF-8"), in any case; "C",
+  /// "POSIX" and empty read as English.
+  static int languageIndexForCode(std::string_view code);
+
+  Device();
+  ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  /// Sets the device's language code (from the app's Java part, or the runner's option);
+  /// empty goes back to the environment's locale.
+  void setLanguageCode(const std::string& code);
+  /// The language id: of the code set by setLanguageCode(), else of the environment's
+  /// locale (LC_ALL, then LANG), read afresh on each call.
+  int currentLanguage() const;
+
+  /// Shows a system message box: logs "message box: title: text" and hands both to the
+  /// handler, if any, on the calling thread.
+  void messageBox(const std::string& title, const std::string& text);
+  /// The handler that shows message boxes (the runner's window, a test's recorder); empty
+  /// to only log. It may be called from any thread.
+  void setMessageBoxHandler(std::function<void(const std::string& title, const std::string& text)> handler);
+
+  /// The folder the game may write to (settings, screenshots); empty until set.
+  std::string writableFolder() const;
+  void setWritableFolder(const std::string& folder);
+
+ private:
+  mutable std::mutex mutex_;
+  std::string languageCode_;
+  std::string writableFolder_;
+  std::function<void(const std::string&, const std::string&)> messageBoxHandler_;
+};
+
+}  // namespace engine
