@@ -1,14 +1,41 @@
 #pragma once
-// Measures text for labels (the sdl backend measures with the real font).
+// Finds font files and measures text for labels (the sdl backend measures with the real
+// font; the null one estimates).
+//
+// Text is UTF-8; '\n' starts a new line. Main thread only.
 
 #include <memory>
+#include <string>
+
+#include "engine/base/geometry.h"
 
 namespace engine {
 
 class FontService {
  public:
+  /// The default font's file name, looked for among the assets first.
+  static constexpr const char* kDefaultFontFile = "DejaVuSans.ttf";
+  /// Where Debian's fonts-dejavu-core package installs the default font.
+  static constexpr const char* kSystemDefaultFont =
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
   virtual ~FontService() = default;
+
+  /// The font file for fontName, as a name the director's file system can read: fontName
+  /// itself, with ".ttf" added, or either under "fonts/", among the assets. When none
+  /// exists, the default font (assets, then the system's), logged once per name; empty
+  /// (logged once) when the default font is missing too.
+  std::string resolveFontFile(const std::string& fontName) const;
+
+  /// The size in points of text set in fontFile (from resolveFontFile) at size points:
+  /// the widest line by the lines' total height. A size <= 0 measures 0 x 0. A font that
+  /// cannot be used is logged once and measured as estimateTextSize().
+  virtual Size measure(const std::string& fontFile, float size, const std::string& text) = 0;
 };
+
+/// An estimate without any font: each code point 0.6 x size wide, each line 1.2 x size
+/// high (empty text is one empty line); 0 x 0 for a size <= 0.
+Size estimateTextSize(float size, const std::string& text);
 
 /// A stand-in that estimates text sizes without any font file.
 std::unique_ptr<FontService> makeNullFonts();
