@@ -1,6 +1,7 @@
 #include "engine/base/geometry.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -19,7 +20,12 @@ Rect AffineTransform::apply(const Rect& r) const {
 
 AffineTransform AffineTransform::inverted() const {
   const float det = a * d - b * c;
-  if (det == 0) return {0, 0, 0, 0, 0, 0};
+  // Nothing maps back into a node scaled to 0: send every point to infinity so that no hit
+  // test in its space succeeds.
+  if (det == 0) {
+    const float inf = std::numeric_limits<float>::infinity();
+    return {0, 0, 0, 0, inf, inf};
+  }
   const float k = 1 / det;
   return {k * d, -k * b, -k * c, k * a, k * (c * ty - d * tx), k * (b * tx - a * ty)};
 }

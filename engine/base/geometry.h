@@ -68,7 +68,7 @@ struct AffineTransform {
     return {a * t.a + b * t.c, a * t.b + b * t.d, c * t.a + d * t.c,
             c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
   }
-  /// The inverse; a singular transform (a node scaled to 0) gives all zeros.
+  /// The inverse; a singular one (a node scaled to 0) maps every point to infinity.
   AffineTransform inverted() const;
   constexpr bool operator==(const AffineTransform&) const = default;
 };

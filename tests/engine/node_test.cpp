@@ -182,6 +182,17 @@ TEST_F(NodeTest, OpacityReachesChildrenOnlyWhenTheParentCascades) {
   EXPECT_EQ(child->displayedColor(), (Color3B{255, 0, 128}));
 }
 
+TEST_F(NodeTest, NoPointLiesInsideANodeScaledToZero) {
+  // Regression: the inverse of a scale-0 transform used to map every point onto the
+  // content's corner, so a hit test in node space succeeded everywhere.
+  auto n = Node::create();
+  n->setContentSize({100, 100});
+  n->setPosition(50, 50);
+  n->setScale(0);
+  const Point local = n->convertToNodeSpace({500, 500});
+  EXPECT_FALSE((Rect{0, 0, 100, 100}).containsPoint(local));
+}
+
 TEST_F(NodeTest, ClassNameIsTheDemangledTypeName) {
   EXPECT_EQ(Layer::create()->className(), "Layer");
 }
