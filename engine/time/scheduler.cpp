@@ -173,8 +173,7 @@ void Scheduler::update(float dt) {
 void Scheduler::sweep() {
   if (!needsSweep_) return;
   needsSweep_ = false;
-  std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->dead; });
-  std::erase_if(updates_, [](const std::unique_ptr<UpdateEntry>& u) { return u->dead; });
+  // The targets' lists point into timers_: prune them before the timers are freed.
   for (auto it = targets_.begin(); it != targets_.end();) {
     std::erase_if(it->second.timers, [](Timer* t) { return t->dead; });
     if (it->second.timers.empty() && !it->second.update)
@@ -182,6 +181,8 @@ void Scheduler::sweep() {
     else
       ++it;
   }
+  std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->dead; });
+  std::erase_if(updates_, [](const std::unique_ptr<UpdateEntry>& u) { return u->dead; });
 }
 
 size_t Scheduler::timerCount() const {
