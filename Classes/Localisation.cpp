@@ -1,0 +1,82 @@
+#include "Localisation.h"
+
+#include <array>
+
+#include "engine/base/log.h"
+#include "engine/services/device.h"
+#include "engine/services/plist.h"
+#include "engine/services/settings.h"
+#include "engine/time/director.h"
+
+namespace {
+
+// Device language id of each column, in column order.
+constexpr std::array<int, kLanguageColumnCount> kIdOfColumn = {
+    54,  // 0 Chinese
+    19,  // 1 French
+    10,  // 2 German
+    15,  // 3 Spanish
+    41,  // 4 Russian
+    29,  // 5 Korean
+    26,  // 6 Japanese
+    34,  // 7 Dutch
+    2,   // 8 Arabic
+    21,  // 9 Hindi
+    13,  // 10 English
+};
+
+}  // namespace
+
+int languageColumnForId(int languageId) {
+  for (int column = 0; column < kLanguageColumnCount; ++column) {
+    if (kIdOfColumn[column] == languageId) return column;
+  }
+  return kEnglishColumn;
+}
+
+int languageIdForColumn(int column) {
+  if (column < 0 || column >= kEnglishColumn) return kEnglishLanguageId;
+  return kIdOfColumn[column];
+}
+
+int deviceLanguageId() { return engine::Director::instance().device().currentLanguage(); }
+
+int currentLanguageId() {
+  engine::Settings& settings = engine::Director::instance().settings();
+  if (settings.getBool(kIsLocalAppLanguageKey)) {
+    return languageIdForColumn(settings.getInt(kMyLanguageCodeKey));
+  }
+  return deviceLanguageId();
+}
+
+int currentLanguageColumn() {
+  engine::Settings& settings = engine::Director::instance().settings();
+  if (!settings.getBool(kIsLocalAppLanguageKey)) return languageColumnForId(deviceLanguageId());
+  const int column = settings.getInt(kMyLanguageCodeKey);
+  if (column < 0 || column >= kLanguageColumnCount) {
+    engine::log("localisation: stored %s %d is not a column 0..10; English is used",
+                kMyLanguageCodeKey, column);
+    return kEnglishColumn;
+  }
+  return column;
+}
+
+std::string ZentuMultiLanguageString(std::string key) {
+  const int column = currentLanguageColumn();
+  const engine::PlistValue table = engine::readPlist(kMultiLanguageFile);
+  const engine::PlistValue& row = table.find(key);
+  if (!row.isArray()) {
+    engine::log("localisation: no row \"%s\" in %s; the text is empty", key.c_str(),
+                kMultiLanguageFile);
+    return {};
+  }
+  if (static_cast<size_t>(column) < row.size()) return row[static_cast<size_t>(column)].asString();
+  if (static_cast<size_t>(kEnglishColumn) < row.size()) {
+    engine::log("localisation: row \"%s\" has %zu texts, none for column %d; English is used",
+                key.c_str(), row.size(), column);
+    return row[static_cast<size_t>(kEnglishColumn)].asString();
+  }
+  engine::log("localisation: row \"%s\" has %zu texts, none for column %d nor English; the text is empty",
+              key.c_str(), row.size(), column);
+  return {};
+}

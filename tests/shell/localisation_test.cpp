@@ -1,0 +1,174 @@
+#include "Localisation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AppDelegate.h"
+#include "engine/services/device.h"
+#include "engine/services/file_system.h"
+#include "shell_fixture.h"
+
+namespace {
+
+// --- The two numberings -----------------------------------------------------------------
+
+TEST(LanguageNumbering, ColumnsAndDeviceIdsMapBothWays) {
+  const struct {
+    const char* code;
+    int id;
+    int column;
+  } languages[] = {
+      {"zh", 54, 0}, {"fr", 19, 1}, {"de", 10, 2}, {"es", 15, 3}, {"ru", 41, 4}, {"ko", 29, 5},
+      {"ja", 26, 6}, {"nl", 34, 7}, {"ar", 2, 8},  {"hi", 21, 9}, {"en", 13, 10},
+  };
+  for (const auto& l : languages) {
+    SCOPED_TRACE(l.code);
+    EXPECT_EQ(engine::Device::languageIndexForCode(l.code), l.id);
+    EXPECT_EQ(languageColumnForId(l.id), l.column);
+    EXPECT_EQ(languageIdForColumn(l.column), l.id);
+  }
+}
+
+TEST(LanguageNumbering, OtherValuesGiveEnglish) {
+  for (int id : {-1, 0, 1, 3, 11, 12, 14, 53, 55, 1000}) {
+    EXPECT_EQ(languageColumnForId(id), kEnglishColumn) << "id " << id;
+  }
+  EXPECT_EQ(languageColumnForId(engine::Device::languageIndexForCode("it")), kEnglishColumn);
+  for (int column : {-1, 11, 12, 100}) {
+    EXPECT_EQ(languageIdForColumn(column), kEnglishLanguageId) << "column " << column;
+  }
+}
+
+// --- The lookup -------------------------------------------------------------------------
+
+// "circle" and "heart" have all eleven texts; "square" only three; "oval" is not an array.
+constexpr const char* kTable = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+  <key>circle</key>
+  <array>
+    <string>circle-0</string><string>circle-1</string><string>circle-2</string>
+    <string>circle-3</string><string>circle-4</string><string>circle-5</string>
+    <string>circle-6</string><string>circle-7</string><string>circle-8</string>
+    <string>circle-9</string><string>circle-10</string>
+  </array>
+  <key>heart</key>
+  <array>
+    <string>Herz-0</string><string>Coeur</string><string>Herz</string>
+    <string>h3</string><string>h4</string><string>h5</string><string>h6</string>
+    <string>h7</string><string>h8</string><string>h9</string><string>heart</string>
+  </array>
+  <key>square</key>
+  <array><string>square-0</string><string>square-1</string><string>square-2</string></array>
+  <key>oval</key>
+  <string>oval</string>
+</dict>
+</plist>
+)";
+
+class Lookup : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    director().fileSystem().addMemoryFile(kMultiLanguageFile, kTable);
+  }
+  void pick(int column) {
+    settings().setBool(kIsLocalAppLanguageKey, true);
+    settings().setInt(kMyLanguageCodeKey, column);
+  }
+};
+
+struct LookupCase {
+  const char* name;
+  const char* deviceCode;
+  int pickedColumn;  // -100: nothing picked
+  const char* key;
+  const char* expected;
+  const char* logged;  // a logged line contains this; empty: nothing is logged
+};
+
+class LookupCases : public Lookup, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(LookupCases, GivesTheTextOfTheCurrentColumnOrFallsBack) {
+  const LookupCase& c = GetParam();
+  director().device().setLanguageCode(c.deviceCode);
+  if (c.pickedColumn != -100) pick(c.pickedColumn);
+  EXPECT_EQ(ZentuMultiLanguageString(c.key), c.expected);
+  if (*c.logged) {
+    EXPECT_TRUE(log_.contains(c.logged)) << ::testing::PrintToString(log_.lines());
+  } else {
+    EXPECT_TRUE(log_.lines().empty()) << ::testing::PrintToString(log_.lines());
+  }
+}
+
+constexpr int kNone = -100;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookupCases,
+    ::testing::Values(
+        LookupCase{"EnglishDevice", "en", kNone, "circle", "circle-10", ""},
+        LookupCase{"ItalianDeviceReadsEnglish", "it", kNone, "circle", "circle-10", ""},
+        LookupCase{"UnknownDeviceReadsEnglish", "xx", kNone, "heart", "heart", ""},
+        LookupCase{"GermanDevice", "de_DE", kNone, "heart", "Herz", ""},
+        LookupCase{"KoreanDevice", "ko", kNone, "circle", "circle-5", ""},
+        LookupCase{"FrenchPickedOnGermanDevice", "de", 1, "heart", "Coeur", ""},
+        LookupCase{"EnglishPickedOnFrenchDevice", "fr", 10, "heart", "heart", ""},
+        LookupCase{"ChinesePicked", "en", 0, "circle", "circle-0", ""},
+        LookupCase{"StoredColumnAboveTenReadsEnglish", "fr", 11, "circle", "circle-10",
+                   "MyLanguageCode 11"},
+        LookupCase{"NegativeStoredColumnReadsEnglish", "fr", -1, "circle", "circle-10",
+                   "MyLanguageCode -1"},
+        LookupCase{"ShortRowWithinItsLength", "fr", kNone, "square", "square-1", ""},
+        LookupCase{"ShortRowWithoutEnglishIsEmpty", "ko", kNone, "square", "",
+                   "row \"square\" has 3 texts"},
+        LookupCase{"ShortRowForEnglishIsEmpty", "en", kNone, "square", "",
+                   "row \"square\" has 3 texts"},
+        LookupCase{"MissingKeyIsEmpty", "en", kNone, "rhombus", "", "no row \"rhombus\""},
+        LookupCase{"RowThatIsNotAnArrayIsEmpty", "en", kNone, "oval", "", "no row \"oval\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lookup, ReadsTheTableAfreshOnEveryCall) {
+  director().device().setLanguageCode("en");
+  EXPECT_EQ(ZentuMultiLanguageString("circle"), "circle-10");
+  director().fileSystem().addMemoryFile(kMultiLanguageFile, R"(<plist version="1.0"><dict>
+    <key>circle</key><array><string>0</string><string>1</string><string>2</string>
+    <string>3</string><string>4</string><string>5</string><string>6</string><string>7</string>
+    <string>8</string><string>9</string><string>Circle again</string></array></dict></plist>)");
+  EXPECT_EQ(ZentuMultiLanguageString("circle"), "Circle again");
+}
+
+TEST_F(Lookup, FollowsTheDeviceLanguageUntilAPickThenNeverAgain) {
+  director().device().setLanguageCode("ko");
+  EXPECT_EQ(ZentuMultiLanguageString("circle"), "circle-5");
+  director().device().setLanguageCode("fr");
+  EXPECT_EQ(ZentuMultiLanguageString("circle"), "circle-1");
+  pick(10);
+  director().device().setLanguageCode("de");
+  EXPECT_EQ(ZentuMultiLanguageString("circle"), "circle-10");
+}
+
+TEST_F(Lookup, MissingTableGivesEmptyTextsAndNoCrash) {
+  director().fileSystem().removeMemoryFile(kMultiLanguageFile);
+  EXPECT_EQ(ZentuMultiLanguageString("circle"), "");
+  EXPECT_EQ(ZentuMultiLanguageString("circle"), "");
+  EXPECT_TRUE(log_.contains("no row \"circle\""));
+}
+
+TEST_F(Lookup, LeavesTheDeviceLanguageIdAloneAndKeepsTheColumnApart) {
+  // An English device: the title screen must keep reading 13, not the column 10.
+  director().device().setLanguageCode("en");
+  LanguageID = 13;
+  ZentuMultiLanguageString("circle");
+  EXPECT_EQ(LanguageID, 13);
+  EXPECT_EQ(currentLanguageColumn(), 10);
+
+  pick(1);
+  LanguageID = 19;
+  ZentuMultiLanguageString("heart");
+  EXPECT_EQ(LanguageID, 19);
+  EXPECT_EQ(currentLanguageColumn(), 1);
+  EXPECT_EQ(currentLanguageId(), 19);
+}
+
+}  // namespace
