@@ -78,6 +78,7 @@ void Director::reset() {
   application_ = nullptr;
   interval_ = 1.0 / 60.0;
   time_ = 0;
+  startWallTime_ = 0;
   frames_ = 0;
   animating_ = true;
   displayStats_ = false;
