@@ -1,0 +1,31 @@
+#include "LevelTable.h"
+
+#include "GameGlobals.h"
+
+namespace {
+
+// A level joins by naming its class's static scene() here once it is built.
+constexpr LevelRow kLevels[kLevelCount] = {
+    {1, "Phase1_DancingShape", nullptr, nullptr, 0},
+    {2, "Zq_Phase_2_File", nullptr, nullptr, 0},
+    {3, "phase3_find_the_shape", nullptr, &phase3_find_shape_level, 0},
+    {4, "Phase_4_jigsawpuzzle", nullptr, nullptr, 0},
+    {5, "Phase5_JoinTheDots", nullptr, &shapeCounter, 1},
+    {6, "Phase6_MakeShape", nullptr, &phs6_shapeNo, 1},
+    {7, "phase7_pictopic", nullptr, nullptr, 0},
+    {8, "phase8_playing_view", nullptr, nullptr, 0},
+    {9, "phase9_puzzle", nullptr, &phs9_level, 1},
+    {10, "Phase10_Removeshapes", nullptr, nullptr, 0},
+    {11, "DozeduMathShapes", nullptr, nullptr, 0},
+    {12, "phase12_train", nullptr, nullptr, 0},
+    {13, "phase13_alphatopic", nullptr, nullptr, 0},
+};
+
+}  // namespace
+
+std::span<const LevelRow> levelTable() { return kLevels; }
+
+const LevelRow* findLevelRow(int level) {
+  if (level < 1 || level > kLevelCount) return nullptr;
+  return &kLevels[level - 1];
+}
