@@ -1,0 +1,823 @@
+#include "engine/backend/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numbers>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/node/label.h"
+#include "engine/node/particle_system.h"
+#include "engine/node/primitives.h"
+#include "engine/node/skeleton.h"
+#include "engine/node/sprite.h"
+#include "engine/node/texture.h"
+#include "engine/services/file_system.h"
+#include "engine/services/fonts.h"
+#include "engine/time/director.h"
+
+namespace engine {
+namespace {
+
+constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr int kPlaceholderFontPoints = 12;
+constexpr SDL_Color kPlaceholderFill{128, 128, 128, 255};
+constexpr SDL_Color kPlaceholderOutline{255, 0, 255, 255};
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+// A text texture nobody drew for this many frames is dropped (changing labels make new ones).
+constexpr std::uint64_t kTextKeepFrames = 300;
+// Geometry this far out is skipped: it cannot be seen, and the rasteriser's integer maths
+// must not overflow.
+constexpr float kFarPixels = 1e6f;
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// A picture decoded for drawing, kept in the Texture's backend slot and shared by every
+// renderer (each makes its own SDL texture from it).
+struct SdlPicture {
+  SDL_Surface* surface = nullptr;  // kSurfaceFormat; null when the picture cannot be decoded
+  bool opaque = false;             // every pixel has alpha 255
+  SdlPicture() = default;
+  SdlPicture(const SdlPicture&) = delete;
+  SdlPicture& operator=(const SdlPicture&) = delete;
+  ~SdlPicture() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+// An SDL texture with its size in texels and whether every texel is opaque.
+struct Drawable {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  bool opaque = false;
+};
+
+// Texels x0..x1, y0..y1 (y down) of a texture drawn over a quad: its bottom-left corner
+// shows (x0, y1), bottom-right (x1, y1), top-right (x1, y0), top-left (x0, y0).
+// x0 > x1 or y0 > y1 mirror the picture.
+struct Texels {
+  float x0, y0, x1, y1;
+};
+
+bool allOpaque(SDL_Surface* surface) {
+  if (SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(surface);
+  return opaque;
+}
+
+SDL_Surface* blankSurface(int w, int h) {
+  return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kSurfaceFormat);
+}
+
+std::shared_ptr<SdlPicture> decodePicture(const Texture& texture) {
+  auto picture = std::make_shared<SdlPicture>();
+  FileSystem& files = Director::instance().fileSystem();
+  const std::string& name = texture.fileName();
+  auto bytes = files.readBytes(name);
+  if (!bytes) {
+    // Declared in memory without a file: a white picture, so the node's colour shows.
+    picture->surface = blankSurface(1, 1);
+    if (picture->surface)
+      SDL_FillRect(picture->surface, nullptr,
+                   SDL_MapRGBA(picture->surface->format, 255, 255, 255, 255));
+    picture->opaque = true;
+    return picture;
+  }
+  SDL_Surface* loaded = nullptr;
+  if (bytes->size() <= static_cast<size_t>(INT_MAX)) {
+    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
+      loaded = IMG_Load_RW(rw, 1);
+  }
+  if (loaded) {
+    picture->surface = SDL_ConvertSurfaceFormat(loaded, kSurfaceFormat, 0);
+    SDL_FreeSurface(loaded);
+  }
+  if (!picture->surface) {
+    files.logOnce("renderer: cannot decode picture \"" + name + "\" (" + IMG_GetError() +
+                  "); drawn as a placeholder");
+    return picture;
+  }
+  picture->opaque = allOpaque(picture->surface);
+  return picture;
+}
+
+Uint8 toByte(float unit) {
+  if (!(unit > 0)) return 0;
+  if (unit >= 1) return 255;
+  return static_cast<Uint8>(std::lround(unit * 255.0f));
+}
+
+SDL_Color tintOf(const Node& node) {
+  const Color3B c = node.displayedColor();
+  return {c.r, c.g, c.b, node.displayedOpacity()};
+}
+
+SDL_Color times(SDL_Color a, Color4F b) {
+  auto mul = [](Uint8 x, float f) { return toByte(static_cast<float>(x) / 255.0f * f); };
+  return {mul(a.r, b.r), mul(a.g, b.g), mul(a.b, b.b), mul(a.a, b.a)};
+}
+
+SDL_Color withAlpha(SDL_Color c, Uint8 alpha) {
+  return {c.r, c.g, c.b, static_cast<Uint8>(c.a * alpha / 255)};
+}
+
+// A destination factor of GL_ONE (1) adds the particles onto what is behind them.
+SDL_BlendMode blendModeOf(BlendFunc blend) {
+  return blend.destination == 1 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// False when the vertices cannot show on a w x h output (also for NaN or far-off ones).
+bool onScreen(const SDL_Vertex* v, size_t n, int w, int h) {
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  for (size_t i = 0; i < n; ++i) {
+    const SDL_FPoint p = v[i].position;
+    if (!(std::fabs(p.x) < kFarPixels && std::fabs(p.y) < kFarPixels)) return false;
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  return n > 0 && maxX >= 0 && maxY >= 0 && minX <= static_cast<float>(w) &&
+         minY <= static_cast<float>(h);
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (true) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+// Impl -----------------------------------------------------------------------------------
+
+struct SdlRenderer::Impl {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;  // the offscreen target, owned
+  SDL_Window* window = nullptr;    // not owned
+  bool hardware = false;
+  bool ttfReady = false;
+  int width = 1, height = 1;
+  float kx = 1, ky = 1;  // design points to output pixels
+  std::uint64_t frame = 0;
+  size_t primitivesDrawn = 0;
+
+  struct TextureEntry {
+    std::weak_ptr<SdlPicture> picture;  // what texture was made from
+    SDL_Texture* texture = nullptr;
+  };
+
+  std::unordered_map<const Texture*, TextureEntry> textures;
+
+  struct TextEntry {
+    SDL_Texture* texture = nullptr;  // null: nothing to draw (empty text or a failure)
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
+    Drawable drawable() const { return {texture, width, height, false}; }
+    Texels texels() const { return {0, 0, static_cast<float>(width), static_cast<float>(height)}; }
+  };
+  std::map<std::tuple<std::string, int, std::string>, TextEntry> texts;
+
+  std::map<std::string, std::vector<std::uint8_t>> fontBytes;  // read by the open fonts
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;      // null: failed to open
+  std::string placeholderFont;
+  bool placeholderFontResolved = false;
+
+  Impl() {
+    ttfReady = TTF_Init() == 0;
+    if (!ttfReady) log("renderer: SDL2_ttf cannot start (%s); no text is drawn", TTF_GetError());
+  }
+
+  ~Impl() {
+    for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : texts)
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, font] : fonts)
+      if (font) TTF_CloseFont(font);
+    if (ttfReady) TTF_Quit();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+
+  static void logOnce(const std::string& line) { Director::instance().fileSystem().logOnce(line); }
+
+  SDL_FPoint toPixel(Point world) const {
+    return {world.x * kx, static_cast<float>(height) - world.y * ky};
+  }
+
+  SDL_Vertex vertex(const AffineTransform& toWorld, Point local, SDL_Color color, float u,
+                    float v) const {
+    return {toPixel(toWorld.apply(local)), color, {u, v}};
+  }
+
+  void startDrawing(bool clear, Color4B clearColor) {
+    ++frame;
+    if (window) SDL_GetRendererOutputSize(renderer, &width, &height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const Size design = Director::instance().winSize();
+    kx = design.width > 0 ? static_cast<float>(width) / design.width : 1;
+    ky = design.height > 0 ? static_cast<float>(height) / design.height : 1;
+    PrimitiveDrawing::instance().beginFrame();
+    primitivesDrawn = 0;
+    prune();
+    if (clear) {
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+      SDL_RenderClear(renderer);
+    }
+  }
+
+  void prune() {
+    for (auto it = textures.begin(); it != textures.end();) {
+      if (it->second.picture.expired()) {
+        SDL_DestroyTexture(it->second.texture);
+        it = textures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = texts.begin(); it != texts.end();) {
+      if (it->second.lastUsed + kTextKeepFrames < frame) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = texts.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Pictures -------------------------------------------------------------------------------
+
+  // The SDL texture of a picture; no texture when it is to be drawn as a placeholder.
+  Drawable textureFor(Texture& texture) {
+    if (texture.isPlaceholder()) return {};
+    auto picture = std::static_pointer_cast<SdlPicture>(texture.backendData());
+    if (!picture) {
+      picture = decodePicture(texture);
+      texture.setBackendData(picture);
+    }
+    if (!picture->surface) return {};
+    TextureEntry& entry = textures[&texture];
+    // A texture reloaded by the cache, or a new one at a dead one's address, has another
+    // picture: make its SDL texture again.
+    if (!entry.texture || entry.picture.lock() != picture) {
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
+      entry.picture = picture;
+      entry.texture = SDL_CreateTextureFromSurface(renderer, picture->surface);
+      if (!entry.texture) {
+        logOnce("renderer: cannot make a texture of \"" + texture.fileName() + "\" (" +
+                SDL_GetError() + ")");
+        textures.erase(&texture);
+        return {};
+      }
+      SDL_SetTextureScaleMode(entry.texture, hardware ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    return {entry.texture, picture->surface->w, picture->surface->h, picture->opaque};
+  }
+
+  // Text -----------------------------------------------------------------------------------
+
+  TTF_Font* font(const std::string& file, int points) {
+    if (!ttfReady || file.empty()) return nullptr;
+    const auto key = std::make_pair(file, points);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    TTF_Font* opened = nullptr;
+    auto bytesIt = fontBytes.find(file);
+    if (bytesIt == fontBytes.end()) {
+      auto read = Director::instance().fileSystem().readBytes(file);
+      if (read && !read->empty() && read->size() <= static_cast<size_t>(INT_MAX))
+        bytesIt = fontBytes.emplace(file, std::move(*read)).first;
+      else
+        logOnce("renderer: cannot read font \"" + file + "\"; its text is not drawn");
+    }
+    if (bytesIt != fontBytes.end()) {
+      // The font reads from the bytes while it is open; fontBytes keeps them.
+      const auto& bytes = bytesIt->second;
+      if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
+        opened = TTF_OpenFontRW(rw, 1, points);
+      if (!opened)
+        logOnce("renderer: cannot open font \"" + file + "\" (" + TTF_GetError() +
+                "); its text is not drawn");
+    }
+    fonts.emplace(key, opened);
+    return opened;
+  }
+
+  // White text with alpha; the vertex colour tints it.
+  const TextEntry* text(const std::string& fontFile, int points, const std::string& text) {
+    auto key = std::make_tuple(fontFile, points, text);
+    if (auto it = texts.find(key); it != texts.end()) {
+      it->second.lastUsed = frame;
+      return it->second.texture ? &it->second : nullptr;
+    }
+    TextEntry entry;
+    entry.lastUsed = frame;
+    if (TTF_Font* f = font(fontFile, points)) renderText(f, text, entry);
+    auto& stored = texts.emplace(std::move(key), entry).first->second;
+    return stored.texture ? &stored : nullptr;
+  }
+
+  void renderText(TTF_Font* f, const std::string& text, TextEntry& entry) {
+    const std::vector<std::string> lines = splitLines(text);
+    const int skip = TTF_FontLineSkip(f);
+    std::vector<SDL_Surface*> rendered(lines.size(), nullptr);
+    int w = 0;
+    int h = TTF_FontHeight(f) + static_cast<int>(lines.size() - 1) * skip;
+    bool any = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].empty()) continue;
+      rendered[i] = TTF_RenderUTF8_Blended(f, lines[i].c_str(), kWhite);
+      if (!rendered[i]) {
+        logOnce(std::string("renderer: cannot draw text (") + TTF_GetError() + ")");
+        continue;
+      }
+      any = true;
+      w = std::max(w, rendered[i]->w);
+      h = std::max(h, static_cast<int>(i) * skip + rendered[i]->h);
+    }
+    SDL_Surface* page = any ? blankSurface(w, h) : nullptr;
+    if (page) {
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (!rendered[i]) continue;
+        SDL_SetSurfaceBlendMode(rendered[i], SDL_BLENDMODE_NONE);
+        // Lines are centred.
+        SDL_Rect at{(w - rendered[i]->w) / 2, static_cast<int>(i) * skip, rendered[i]->w,
+                    rendered[i]->h};
+        SDL_BlitSurface(rendered[i], nullptr, page, &at);
+      }
+      entry.texture = SDL_CreateTextureFromSurface(renderer, page);
+      entry.width = w;
+      entry.height = h;
+      if (entry.texture) {
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture,
+                                hardware ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      }
+      SDL_FreeSurface(page);
+    }
+    for (SDL_Surface* s : rendered)
+      if (s) SDL_FreeSurface(s);
+  }
+
+  const std::string& placeholderFontFile() {
+    if (!placeholderFontResolved) {
+      // The system's DejaVu Sans by its full name (no log line); the assets' copy otherwise.
+      placeholderFont =
+          Director::instance().fonts().resolveFontFile(FontService::kSystemDefaultFont);
+      placeholderFontResolved = true;
+    }
+    return placeholderFont;
+  }
+
+  // Shapes ---------------------------------------------------------------------------------
+
+  // Fills the quad corners (bottom-left, bottom-right, top-right, top-left, node space).
+  void fill(const AffineTransform& toWorld, const Point corners[4], SDL_Color color,
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND) {
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = vertex(toWorld, corners[i], color, 0, 0);
+    if (!onScreen(v, 4, width, height)) return;
+    SDL_SetRenderDrawBlendMode(renderer, mode);
+    SDL_RenderGeometry(renderer, nullptr, v, 4, kQuadIndices, 6);
+  }
+
+  // Draws texels t of d over the quad corners (bottom-left, bottom-right, top-right,
+  // top-left; node space).
+  void texturedQuad(const AffineTransform& toWorld, const Point corners[4], const Drawable& d,
+                    Texels t, SDL_Color color, SDL_BlendMode mode) {
+    SDL_FPoint q[4];
+    SDL_Vertex bounds[4];
+    for (int i = 0; i < 4; ++i) bounds[i].position = q[i] = toPixel(toWorld.apply(corners[i]));
+    if (!onScreen(bounds, 4, width, height)) return;
+    // Mirrored texels become mirrored corners, so the texel rect is always upright.
+    if (t.x0 > t.x1) {
+      std::swap(t.x0, t.x1);
+      std::swap(q[0], q[1]);
+      std::swap(q[3], q[2]);
+    }
+    if (t.y0 > t.y1) {
+      std::swap(t.y0, t.y1);
+      std::swap(q[0], q[3]);
+      std::swap(q[1], q[2]);
+    }
+    // The picture's right and down directions on the output.
+    const SDL_FPoint right{q[1].x - q[0].x, q[1].y - q[0].y};
+    const SDL_FPoint down{q[0].x - q[3].x, q[0].y - q[3].y};
+    const float w = std::hypot(right.x, right.y), h = std::hypot(down.x, down.y);
+    if (!(w > 1e-3f && h > 1e-3f)) return;
+    const bool whole = [&] {
+      for (float v : {t.x0, t.y0, t.x1, t.y1})
+        if (std::fabs(v - std::round(v)) > 1e-3f) return false;
+      return true;
+    }();
+    const bool rectangular = std::fabs(right.x * down.x + right.y * down.y) <= 1e-3f * w * h;
+    if (whole && rectangular) {
+      // A copy of a rectangle, turned and mirrored: exact texels, and the software renderer's
+      // fastest path when upright.
+      SDL_RendererFlip flip = SDL_FLIP_NONE;
+      SDL_FPoint axis = right;
+      if (right.x * down.y - right.y * down.x < 0) {
+        flip = SDL_FLIP_HORIZONTAL;
+        axis = {-right.x, -right.y};
+      }
+      double angle = std::atan2(axis.y, axis.x) * 180.0 / std::numbers::pi;
+      if (std::fabs(angle) < 1e-3) angle = 0;
+      const SDL_FPoint centre{(q[0].x + q[1].x + q[2].x + q[3].x) / 4,
+                              (q[0].y + q[1].y + q[2].y + q[3].y) / 4};
+      const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+      const SDL_Rect src{static_cast<int>(std::lround(t.x0)), static_cast<int>(std::lround(t.y0)),
+                         static_cast<int>(std::lround(t.x1 - t.x0)),
+                         static_cast<int>(std::lround(t.y1 - t.y0))};
+      // Blending is skipped only where nothing around the picture is touched.
+      const bool copy = d.opaque && color.a == 255 && mode == SDL_BLENDMODE_BLEND && angle == 0 &&
+                        flip == SDL_FLIP_NONE;
+      SDL_SetTextureColorMod(d.texture, color.r, color.g, color.b);
+      SDL_SetTextureAlphaMod(d.texture, color.a);
+      SDL_SetTextureBlendMode(d.texture, copy ? SDL_BLENDMODE_NONE : mode);
+      if (angle == 0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer, d.texture, &src, &dst);
+      else
+        SDL_RenderCopyExF(renderer, d.texture, &src, &dst, angle, nullptr, flip);
+      return;
+    }
+    // Sheared: triangles. (The software renderer samples them a fraction of a texel off.)
+    const float tw = static_cast<float>(std::max(d.width, 1)),
+                th = static_cast<float>(std::max(d.height, 1));
+    // The colour goes with the vertices here, so the texture's own is left neutral.
+    const SDL_Vertex v[4] = {{q[0], color, {t.x0 / tw, t.y1 / th}},
+                             {q[1], color, {t.x1 / tw, t.y1 / th}},
+                             {q[2], color, {t.x1 / tw, t.y0 / th}},
+                             {q[3], color, {t.x0 / tw, t.y0 / th}}};
+    SDL_SetTextureColorMod(d.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(d.texture, 255);
+    SDL_SetTextureBlendMode(d.texture, mode);
+    SDL_RenderGeometry(renderer, d.texture, v, 4, kQuadIndices, 6);
+  }
+
+  // A grey box outlined in magenta with name written inside, over the corners.
+  void placeholder(const AffineTransform& toWorld, const Point corners[4], const std::string& name,
+                   Uint8 alpha) {
+    if (alpha == 0) return;
+    fill(toWorld, corners, withAlpha(kPlaceholderFill, alpha));
+
+    SDL_FPoint outline[5];
+    for (int i = 0; i < 4; ++i) outline[i] = toPixel(toWorld.apply(corners[i]));
+    outline[4] = outline[0];
+    SDL_Vertex bounds[4];
+    for (int i = 0; i < 4; ++i) bounds[i].position = outline[i];
+    if (!onScreen(bounds, 4, width, height)) return;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, kPlaceholderOutline.r, kPlaceholderOutline.g,
+                           kPlaceholderOutline.b, alpha);
+    SDL_RenderDrawLinesF(renderer, outline, 5);
+
+    if (name.empty()) return;
+    const TextEntry* label = text(placeholderFontFile(), kPlaceholderFontPoints, name);
+    if (!label) return;
+    // The box's own frame: its bottom edge and left edge, in node space.
+    const Point ex = corners[1] - corners[0];
+    const Point ey = corners[3] - corners[0];
+    const float boxW = ex.length(), boxH = ey.length();
+    if (!(boxW > 0 && boxH > 0)) return;
+    const float margin = 2;
+    const float fit = std::min({1.0f, (boxW - 2 * margin) / static_cast<float>(label->width),
+                                (boxH - 2 * margin) / static_cast<float>(label->height)});
+    if (!(fit > 0)) return;
+    const float tw = static_cast<float>(label->width) * fit / boxW;
+    const float th = static_cast<float>(label->height) * fit / boxH;
+    auto at = [&](float u, float v) { return corners[0] + ex * u + ey * v; };
+    const Point textCorners[4] = {
+        at(0.5f - tw / 2, 0.5f - th / 2), at(0.5f + tw / 2, 0.5f - th / 2),
+        at(0.5f + tw / 2, 0.5f + th / 2), at(0.5f - tw / 2, 0.5f + th / 2)};
+    texturedQuad(toWorld, textCorners, label->drawable(), label->texels(), withAlpha(kWhite, alpha),
+                 SDL_BLENDMODE_BLEND);
+  }
+
+  void rectCorners(Size size, Point out[4]) const {
+    out[0] = {0, 0};
+    out[1] = {size.width, 0};
+    out[2] = {size.width, size.height};
+    out[3] = {0, size.height};
+  }
+
+  // Primitives -----------------------------------------------------------------------------
+
+  void flushPrimitives() {
+    const auto& draws = PrimitiveDrawing::instance().draws();
+    primitivesDrawn = std::min(primitivesDrawn, draws.size());
+    for (; primitivesDrawn < draws.size(); ++primitivesDrawn) primitive(draws[primitivesDrawn]);
+  }
+
+  void primitive(const PrimitiveDraw& draw) {
+    const Color4F c = draw.color;
+    const SDL_Color color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    std::vector<SDL_Vertex> v(draw.vertices.size());
+    for (size_t i = 0; i < v.size(); ++i)
+      v[i] = {toPixel(draw.toWorld.apply(draw.vertices[i])), color, {0, 0}};
+    if (!onScreen(v.data(), v.size(), width, height)) return;
+    std::vector<SDL_FPoint> points(v.size());
+    for (size_t i = 0; i < v.size(); ++i) points[i] = v[i].position;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    const int n = static_cast<int>(points.size());
+    switch (draw.mode) {
+      case PrimitiveMode::Points:
+        SDL_RenderDrawPointsF(renderer, points.data(), n);
+        break;
+      case PrimitiveMode::Lines:
+        for (int i = 0; i + 1 < n; i += 2)
+          SDL_RenderDrawLineF(renderer, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+        break;
+      case PrimitiveMode::LineLoop:
+        if (n == 1) {
+          SDL_RenderDrawPointF(renderer, points[0].x, points[0].y);
+          break;
+        }
+        points.push_back(points[0]);
+        SDL_RenderDrawLinesF(renderer, points.data(), n + 1);
+        break;
+      case PrimitiveMode::TriangleFan: {
+        if (n < 3) break;
+        std::vector<int> indices;
+        indices.reserve(static_cast<size_t>(n - 2) * 3);
+        for (int i = 1; i + 1 < n; ++i) indices.insert(indices.end(), {0, i, i + 1});
+        SDL_RenderGeometry(renderer, nullptr, v.data(), n, indices.data(),
+                           static_cast<int>(indices.size()));
+        break;
+      }
+    }
+  }
+
+  void fade() {
+    Director& director = Director::instance();
+    if (!director.isInTransition()) return;
+    // Darkens to black over the first half, brightens back over the second.
+    const float p = director.transitionProgress();
+    const float black = 1 - std::fabs(1 - 2 * p);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, toByte(black));
+    SDL_RenderFillRect(renderer, nullptr);
+  }
+};
+
+// SdlRenderer ----------------------------------------------------------------------------
+
+SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPx, int heightPx) {
+  if (widthPx < 1 || heightPx < 1 || widthPx > RenderTexture::kMaxSide ||
+      heightPx > RenderTexture::kMaxSide) {
+    log("renderer: cannot draw offscreen at %d x %d pixels", widthPx, heightPx);
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->surface = blankSurface(widthPx, heightPx);
+  if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+  if (!impl->renderer) {
+    log("renderer: cannot make an offscreen renderer (%s)", SDL_GetError());
+    return nullptr;
+  }
+  impl->width = widthPx;
+  impl->height = heightPx;
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
+  if (!window) {
+    log("renderer: no window to draw into");
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->window = window;
+  impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl->renderer) {
+    log("renderer: cannot make a renderer for the window (%s)", SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(impl->renderer, &info) == 0)
+    impl->hardware = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  SDL_GetRendererOutputSize(impl->renderer, &impl->width, &impl->height);
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+void SdlRenderer::beginFrame() { impl_->startDrawing(true, clearColor_); }
+
+void SdlRenderer::endFrame() {
+  impl_->flushPrimitives();
+  impl_->fade();
+  if (impl_->window)
+    SDL_RenderPresent(impl_->renderer);
+  else
+    SDL_RenderFlush(impl_->renderer);
+}
+
+void SdlRenderer::beginDrawing(bool clear) { impl_->startDrawing(clear, clearColor_); }
+
+void SdlRenderer::endDrawing() {
+  impl_->flushPrimitives();
+  SDL_RenderFlush(impl_->renderer);
+}
+
+Size SdlRenderer::outputSize() const {
+  return {static_cast<float>(impl_->width), static_cast<float>(impl_->height)};
+}
+
+bool SdlRenderer::isOffscreen() const { return impl_->surface != nullptr; }
+
+void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toWorld) {
+  impl_->flushPrimitives();
+  Texture* texture = sprite.texture();
+  const SDL_Color tint = tintOf(sprite);
+  if (!texture || tint.a == 0) return;
+  Point corners[4];
+  impl_->rectCorners(sprite.contentSize(), corners);
+  const Drawable drawable = impl_->textureFor(*texture);
+  if (!drawable.texture) {
+    impl_->placeholder(toWorld, corners, texture->fileName(), tint.a);
+    return;
+  }
+  const Size pixels = texture->pixelSize();
+  // Texture rects count in the picture's pixels from the bottom; texels count from the top
+  // (a picture declared without a file is one texel).
+  const float sx = pixels.width > 0 ? static_cast<float>(drawable.width) / pixels.width : 1;
+  const float sy = pixels.height > 0 ? static_cast<float>(drawable.height) / pixels.height : 1;
+  const Rect r = sprite.textureRect();
+  Texels t{r.minX() * sx, (pixels.height - r.maxY()) * sy, r.maxX() * sx,
+           (pixels.height - r.minY()) * sy};
+  if (sprite.isFlipX()) std::swap(t.x0, t.x1);
+  if (sprite.isFlipY()) std::swap(t.y0, t.y1);
+  impl_->texturedQuad(toWorld, corners, drawable, t, tint, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::drawLabel(const Label& label, const AffineTransform& toWorld) {
+  impl_->flushPrimitives();
+  const SDL_Color tint = tintOf(label);
+  if (tint.a == 0 || label.string().empty() || !(label.fontSize() > 0)) return;
+  const int points = std::max(1, static_cast<int>(std::lround(label.fontSize())));
+  const Impl::TextEntry* text = impl_->text(label.fontFile(), points, label.string());
+  if (!text) return;
+  // The text at its own size, centred on the content (they match when the sdl font service
+  // measured it).
+  const Size content = label.contentSize();
+  const float w = static_cast<float>(text->width), h = static_cast<float>(text->height);
+  const float x = (content.width - w) / 2, y = (content.height - h) / 2;
+  const Point corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+  impl_->texturedQuad(toWorld, corners, text->drawable(), text->texels(), tint,
+                      SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::drawParticles(const ParticleSystem& system, const AffineTransform& toWorld) {
+  impl_->flushPrimitives();
+  const SDL_Color tint = tintOf(system);
+  if (system.particles().empty() || tint.a == 0) return;
+  const Drawable drawable = system.texture() ? impl_->textureFor(*system.texture()) : Drawable{};
+  const Texels whole{0, 0, static_cast<float>(drawable.width), static_cast<float>(drawable.height)};
+  const SDL_BlendMode mode = blendModeOf(system.blendFunc());
+  static constexpr Point kUnit[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (const auto& p : system.particles()) {
+    if (!(p.size > 0)) continue;
+    const SDL_Color color = times(tint, p.color);
+    if (color.a == 0) continue;
+    const Point centre = system.particlePositionInNode(p);
+    const float half = p.size / 2;
+    // Clockwise degrees in a y-up space.
+    const float radians = -p.rotation * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(radians) * half, s = std::sin(radians) * half;
+    Point corners[4];
+    for (int i = 0; i < 4; ++i)
+      corners[i] = {centre.x + kUnit[i].x * c - kUnit[i].y * s,
+                    centre.y + kUnit[i].x * s + kUnit[i].y * c};
+    if (drawable.texture)
+      impl_->texturedQuad(toWorld, corners, drawable, whole, color, mode);
+    else
+      impl_->fill(toWorld, corners, color, mode);
+  }
+}
+
+void SdlRenderer::drawSkeleton(const SkeletonAnimation& skeleton, const AffineTransform& toWorld) {
+  impl_->flushPrimitives();
+  const SDL_Color tint = tintOf(skeleton);
+  if (tint.a == 0) return;
+  for (const auto& q : skeleton.attachmentQuads()) {
+    const SDL_Color color = times(tint, q.color);
+    const Drawable drawable = q.texture ? impl_->textureFor(*q.texture) : Drawable{};
+    if (!drawable.texture) {
+      impl_->placeholder(toWorld, q.corners, q.region, color.a);
+      continue;
+    }
+    const Size page = q.texture->pixelSize();
+    if (!(page.width > 0 && page.height > 0)) continue;
+    const float sx = static_cast<float>(drawable.width) / page.width;
+    const float sy = static_cast<float>(drawable.height) / page.height;
+    const Rect r = q.textureRect;
+    if (!q.rotated) {
+      impl_->texturedQuad(toWorld, q.corners, drawable,
+                          {r.minX() * sx, r.minY() * sy, r.maxX() * sx, r.maxY() * sy}, color,
+                          SDL_BLENDMODE_BLEND);
+      continue;
+    }
+    // A rotated region lies in the page with width and height swapped, the picture's bottom
+    // edge running up the region's right side: the region's corners (bottom-left,
+    // bottom-right, top-right, top-left) show the picture's top-left, bottom-left,
+    // bottom-right and top-right.
+    const Point turned[4] = {q.corners[3], q.corners[0], q.corners[1], q.corners[2]};
+    impl_->texturedQuad(toWorld, turned, drawable,
+                        {r.minX() * sx, r.minY() * sy, (r.minX() + r.size.height) * sx,
+                         (r.minY() + r.size.width) * sy},
+                        color, SDL_BLENDMODE_BLEND);
+  }
+}
+
+Image SdlRenderer::captureFrame() const {
+  Image image;
+  image.width = impl_->width;
+  image.height = impl_->height;
+  image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+  SDL_RenderFlush(impl_->renderer);
+  int result = -1;
+  if (SDL_Surface* s = impl_->surface) {
+    if (SDL_LockSurface(s) == 0) {
+      result = SDL_ConvertPixels(image.width, image.height, s->format->format, s->pixels, s->pitch,
+                                 SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4);
+      SDL_UnlockSurface(s);
+    }
+  } else {
+    result = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                  image.rgba.data(), image.width * 4);
+  }
+  if (result != 0) {
+    log("renderer: cannot read the frame's pixels (%s)", SDL_GetError());
+    return {};
+  }
+  return image;
+}
+
+bool SdlRenderer::savePng(const std::string& path) const {
+  const std::vector<std::uint8_t> png = encodePng(captureFrame());
+  if (png.empty()) return false;
+  return Director::instance().fileSystem().writeFileAtomically(path, png);
+}
+
+// Render textures ------------------------------------------------------------------------
+
+namespace {
+
+class SdlRenderTarget : public RenderTarget {
+ public:
+  explicit SdlRenderTarget(std::unique_ptr<SdlRenderer> renderer)
+      : renderer_(std::move(renderer)) {}
+  Renderer& begin() override {
+    renderer_->beginDrawing(false);
+    return *renderer_;
+  }
+  void end() override { renderer_->endDrawing(); }
+  Image pixels() const override { return renderer_->captureFrame(); }
+
+ private:
+  std::unique_ptr<SdlRenderer> renderer_;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderTarget> makeSdlRenderTarget(int width, int height) {
+  auto renderer = SdlRenderer::createOffscreen(width, height);
+  if (!renderer) return nullptr;
+  renderer->setClearColor({0, 0, 0, 0});
+  renderer->beginDrawing(true);
+  renderer->endDrawing();
+  return std::make_unique<SdlRenderTarget>(std::move(renderer));
+}
+
+void installSdlRenderTextures() { RenderTexture::setTargetFactory(makeSdlRenderTarget); }
+
+}  // namespace engine
