@@ -5,6 +5,7 @@
 
 #include "AppDelegate.h"
 #include "GameGlobals.h"
+#include "LanguageSelection.h"
 #include "MainScreen.h"
 #include "ScreenFactors.h"
 #include "ScrollLayer.h"
@@ -286,8 +287,10 @@ void LevelScreen::Call_Back(engine::MenuItem*) {
 void LevelScreen::Call_MultiLanguage(engine::MenuItem*) {
   if (multi_lang_open) return;
   audio().playEffect(kButtonSound);
-  // The popup comes later; until then Multi_LevelScreen stays null and the flag down.
-  engine::log("LevelScreen: the language popup is not built yet");
+  multi_lang_open = true;
+  engine::RefPtr<LanguageSelection> popup = LanguageSelection::create();
+  Multi_LevelScreen = popup.get();
+  if (popup) addChild(popup, kPopupZ);
 }
 
 // Offered --------------------------------------------------------------------------------

@@ -70,7 +70,7 @@ class LevelScreen : public engine::Layer {
   void NavigateToLevel(float dt = 0);
   /// Callback of the back item: click, then the title screen at once.
   void Call_Back(engine::MenuItem* item = nullptr);
-  /// Callback of the language item: click and a log line (the popup is not built yet).
+  /// Callback of the language item: while no popup is open, click and open one at kPopupZ.
   void Call_MultiLanguage(engine::MenuItem* item = nullptr);
   /// Timer callback, 3.0 s after the first build of the process: layer touch on.
   void ViewEnabled(float dt = 0);

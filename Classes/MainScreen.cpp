@@ -5,6 +5,7 @@
 
 #include "AppDelegate.h"
 #include "GameGlobals.h"
+#include "LanguageSelection.h"
 #include "LevelScreen.h"
 #include "ScreenFactors.h"
 #include "demoClass.h"
@@ -73,6 +74,7 @@ constexpr const char* kPlaySound = "play button.mp3";
 
 constexpr int kTitleZ = 2;
 constexpr int kMonkeyZ = 10;
+constexpr int kPopupZ = 100000;
 
 constexpr float kTitleTapLockSeconds = 2.5f;
 constexpr float kLevelScreenDelay = 0.5f;
@@ -383,12 +385,16 @@ void MainScreen::menu_action(engine::MenuItem* item) {
   const int tag = item->tag();
   engine::log("Log==%d", tag);
   switch (tag) {
-    case kLanguageTag:
+    case kLanguageTag: {
       engine::log("multi");
       audio().playEffect(kButtonSound);
       demoClass::ZentuPromotion_HideMoreButton();
-      // The language popup joins here, kept in `multi`, at z 100000 over everything.
+      // The popup raises `multi_lang_open` itself.
+      engine::RefPtr<LanguageSelection> popup = LanguageSelection::create();
+      multi = popup.get();
+      if (popup) addChild(popup, kPopupZ);
       break;
+    }
     case kSoundTag:
       audio().playEffect(kButtonSound);
       maintainSound();

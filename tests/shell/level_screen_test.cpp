@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "LanguageSelection.h"
 #include "LevelScreen.h"
 #include "LevelTable.h"
 #include "MainScreen.h"
@@ -315,17 +316,19 @@ TEST(LevelScreen, BackKeyWithThePopupOpenClosesItAndALaterBackKeyLeaves) {
   EXPECT_NE(d.runningLayer<MainScreen>(), nullptr);
 }
 
-TEST(LevelScreen, LanguageButtonClicksAndLogsWithoutOpeningAPopupYet) {
+TEST(LevelScreen, LanguageButtonClicksAndOpensOnePopup) {
   ChooserDriver d;
   d.open(1);
   d.advance(2.1);
   for (int press = 1; press <= 2; ++press) {
     d.tap(d.chooser()->languageItem());
-    EXPECT_EQ(d.effectCount(kClick), press);
-    EXPECT_FALSE(multi_lang_open);
-    EXPECT_EQ(Multi_LevelScreen, nullptr);
+    EXPECT_EQ(d.effectCount(kClick), 1);  // the second press lands on the popup's backdrop
+    EXPECT_TRUE(multi_lang_open);
+    ASSERT_NE(Multi_LevelScreen, nullptr);
+    EXPECT_EQ(Multi_LevelScreen->parent(), d.chooser());
+    EXPECT_EQ(Multi_LevelScreen->zOrder(), LevelScreen::kPopupZ);
   }
-  EXPECT_TRUE(d.logContains("language popup is not built yet"));
+  EXPECT_EQ(d.findAll<LanguageSelection>().size(), 1u);
   EXPECT_NE(d.chooser(), nullptr);
 }
 

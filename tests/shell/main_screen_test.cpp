@@ -9,6 +9,7 @@
 
 #include "AppDelegate.h"
 #include "GameGlobals.h"
+#include "LanguageSelection.h"
 #include "LevelScreen.h"
 #include "ScreenFactors.h"
 #include "demoClass.h"
@@ -434,7 +435,7 @@ TEST_F(MainScreenTest, ReenteringWithSoundOnGivesMusicFullAndEffectsLow) {
 
 // Language button ---------------------------------------------------------------------------
 
-TEST_F(MainScreenTest, LanguageButtonPlaysItsSoundHidesPromotionAndLogs) {
+TEST_F(MainScreenTest, LanguageButtonPlaysItsSoundHidesPromotionLogsAndOpensThePopup) {
   MainScreen* screen = start();
   ASSERT_NE(screen, nullptr);
   advanceTo(3.1);
@@ -443,11 +444,14 @@ TEST_F(MainScreenTest, LanguageButtonPlaysItsSoundHidesPromotionAndLogs) {
   const int hidesBefore = bridgeCallsTo("hideMore");
   tap(findByPicture("ms_multy.png"));
   EXPECT_EQ(audio().effectsPlayedSince(mark), std::vector<std::string>{"Zq_Other button.mp3"});
-  EXPECT_EQ(bridgeCallsTo("hideMore"), hidesBefore + 1);
+  EXPECT_EQ(bridgeCallsTo("hideMore"), hidesBefore + 2);  // the button, then the popup
   EXPECT_TRUE(logContains("Log==101"));
   EXPECT_TRUE(logContains("multi"));
-  EXPECT_EQ(screen->childrenCount(), children);
-  EXPECT_FALSE(multi_lang_open);
+  EXPECT_EQ(screen->childrenCount(), children + 1);
+  EXPECT_NE(dynamic_cast<LanguageSelection*>(multi), nullptr);
+  EXPECT_EQ(multi->parent(), screen);
+  EXPECT_EQ(multi->zOrder(), 100000);
+  EXPECT_TRUE(multi_lang_open);
   EXPECT_EQ(sound_flag, 0);
 }
 
