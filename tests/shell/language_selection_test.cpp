@@ -10,10 +10,14 @@
 
 #include "AppDelegate.h"
 #include "GameGlobals.h"
+#include "LevelScreen.h"
 #include "Localisation.h"
 #include "MainScreen.h"
 #include "ScreenFactors.h"
+#include "ScrollLayer.h"
+#include "chooser_driver.h"
 #include "engine/node/sprite.h"
+#include "engine/services/device.h"
 #include "engine/services/settings.h"
 #include "engine/time/director.h"
 #include "support/game_driver.h"
@@ -369,5 +373,202 @@ TEST_P(PopupPick, StoresTheColumnTellsJavaTwiceAndShowsANewTitleScreenInThatLang
 
 INSTANTIATE_TEST_SUITE_P(Columns, PopupPick, ::testing::ValuesIn(kPicks),
                          [](const auto& info) { return std::to_string(info.param.column); });
+
+// Over the title screen and the level chooser ---------------------------------------------
+
+// Opens the popup the way a child does: the language button of the title screen (tag 101)
+// or of the level chooser, once it has dropped into place.
+class OwnerDriver : public ChooserDriver {
+ public:
+  OwnerDriver() { declarePopupPictures(*this); }
+
+  LanguageSelection* openOverTitleScreen() {
+    boot(MainScreen::scene());
+    advance(3.1);
+    return pressLanguageButton();
+  }
+  LanguageSelection* openOverChooser() {
+    open(1);
+    advance(2.1);
+    return pressLanguageButton();
+  }
+  LanguageSelection* openOver(bool titleScreen) {
+    return titleScreen ? openOverTitleScreen() : openOverChooser();
+  }
+  LanguageSelection* pressLanguageButton() {
+    tap(findByPicture("ms_multy.png"));
+    return find<LanguageSelection>();
+  }
+
+  std::vector<std::string> argsOf(const std::string& method) const {
+    std::vector<std::string> out;
+    for (const engine::JavaCall& call : bridgeCalls())
+      if (call.method == method) out.push_back(call.args.empty() ? "" : call.args.front());
+    return out;
+  }
+};
+
+TEST(LanguagePopupOverOwners, GermanPickedFromTheChooserLeadsToTheGermanTitleScreen) {
+  OwnerDriver d;
+  d.picture("ms_title_German.png", 400, 150);
+  LanguageSelection* popup = d.openOverChooser();
+  ASSERT_NE(popup, nullptr);
+  d.tap(popup->languageItem(2));
+
+  ASSERT_EQ(d.chooser(), nullptr) << "not back to the chooser";
+  MainScreen* title = d.runningLayer<MainScreen>();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->title()->fileName(), "ms_title_German.png");
+  EXPECT_EQ(d.settings().getInt(kMyLanguageCodeKey, -1), 2);
+  // Twice from the pick, once from the new title screen.
+  EXPECT_EQ(d.argsOf("call_multilang"), std::vector<std::string>(3, "2"));
+}
+
+TEST(LanguagePopupOverOwners, PickingEnglishOnAFrenchDeviceStores10AndIgnoresTheDeviceFromThen) {
+  OwnerDriver d;
+  engine::Director::instance().device().setLanguageCode("fr");
+  d.picture("ms_title_French.png", 400, 150);
+  d.picture("ms_title.png", 400, 150);
+  ASSERT_TRUE(d.bootApp(std::make_unique<AppDelegate>()));
+  d.advance(2.1);  // the splash hands over to the title screen
+  ASSERT_NE(d.runningLayer<MainScreen>(), nullptr);
+  EXPECT_EQ(d.runningLayer<MainScreen>()->title()->fileName(), "ms_title_French.png");
+  d.advance(3.1);
+  LanguageSelection* popup = d.pressLanguageButton();
+  ASSERT_NE(popup, nullptr);
+  d.tap(popup->languageItem(kEnglishColumn));
+
+  EXPECT_EQ(d.settings().getInt(kMyLanguageCodeKey, -1), 10);
+  EXPECT_TRUE(d.settings().getBool(kIsLocalAppLanguageKey));
+  EXPECT_EQ(LanguageID, 13);
+  ASSERT_NE(d.runningLayer<MainScreen>(), nullptr);
+  EXPECT_EQ(d.runningLayer<MainScreen>()->title()->fileName(), "ms_title.png");
+
+  engine::Director::instance().device().setLanguageCode("de");
+  EXPECT_EQ(currentLanguageId(), 13);
+  EXPECT_EQ(currentLanguageColumn(), 10);
+}
+
+struct OwnerCase {
+  const char* name;
+  bool titleScreen;
+  int homeScreenCallsOnClose;  // mainScreenTrue heard when the close button is pressed
+};
+
+void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
+
+class LanguagePopupOwner : public ::testing::TestWithParam<OwnerCase> {};
+
+TEST_P(LanguagePopupOwner, CloseTellsJavaTheHomeScreenShowsOnlyOverTheTitleScreen) {
+  const OwnerCase& c = GetParam();
+  OwnerDriver d;
+  LanguageSelection* popup = d.openOver(c.titleScreen);
+  ASSERT_NE(popup, nullptr);
+  engine::Node* owner = popup->parent();
+  const int homeCalls = d.bridgeCallsTo("mainScreenTrue");
+  const int showMore = d.bridgeCallsTo("showMore");
+  d.tap(popup->closeItem());
+
+  EXPECT_EQ(d.bridgeCallsTo("mainScreenTrue"), homeCalls + c.homeScreenCallsOnClose);
+  EXPECT_EQ(d.bridgeCallsTo("showMore"), showMore + 1);
+  EXPECT_FALSE(multi_lang_open);
+  EXPECT_EQ(popup->position(), LanguageSelection::kFarPoint);
+  EXPECT_EQ(popup->parent(), owner) << "stays a child of its screen";
+  EXPECT_EQ(d.scene()->children().front().get(), owner) << "the owner screen stays";
+
+  // Opening again builds a new popup; the owner keeps the newest.
+  LanguageSelection* second = d.pressLanguageButton();
+  std::vector<LanguageSelection*> popups = d.findAll<LanguageSelection>();
+  ASSERT_EQ(popups.size(), 2u);
+  EXPECT_TRUE(multi_lang_open);
+  engine::Layer* kept = c.titleScreen ? multi : Multi_LevelScreen;
+  EXPECT_EQ(kept, popups[0] == popup ? popups[1] : popups[0]);
+  EXPECT_NE(second, nullptr);
+}
+
+TEST_P(LanguagePopupOwner, BackKeyClosesOnlyThePopupAndTheNextBackKeyLeaves) {
+  const OwnerCase& c = GetParam();
+  OwnerDriver d;
+  LanguageSelection* popup = d.openOver(c.titleScreen);
+  ASSERT_NE(popup, nullptr);
+  engine::Node* owner = popup->parent();
+  d.back();
+
+  EXPECT_FALSE(multi_lang_open);
+  EXPECT_EQ(d.find<LanguageSelection>(), nullptr) << "removed by its owner";
+  EXPECT_EQ(c.titleScreen ? multi : Multi_LevelScreen, nullptr);
+  EXPECT_EQ(d.scene()->children().front().get(), owner);
+  EXPECT_EQ(d.bridgeCallsTo("getInstance"), 0);
+
+  d.back();
+  if (c.titleScreen) {
+    EXPECT_EQ(d.bridgeCallsTo("getInstance"), 1) << "handed over to the Java part";
+  } else {
+    EXPECT_EQ(d.chooser(), nullptr);
+    EXPECT_NE(d.runningLayer<MainScreen>(), nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LanguagePopupOwner,
+                         ::testing::Values(OwnerCase{"TitleScreen", true, 1},
+                                           OwnerCase{"LevelChooser", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LanguagePopupOverOwners, TwoPressesOfTheChooserButtonOpenOnePopup) {
+  OwnerDriver d;
+  LanguageSelection* popup = d.openOverChooser();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(Multi_LevelScreen, popup);
+  EXPECT_EQ(popup->zOrder(), LevelScreen::kPopupZ);
+
+  d.pressLanguageButton();          // lands on the backdrop
+  d.chooser()->Call_MultiLanguage();  // reaches the button's callback itself
+  EXPECT_EQ(d.findAll<LanguageSelection>().size(), 1u);
+  EXPECT_EQ(Multi_LevelScreen, popup);
+  EXPECT_EQ(d.effectCount(kClick), 1);
+  EXPECT_TRUE(multi_lang_open);
+}
+
+TEST(LanguagePopupOverOwners, BackdropOverTheChooserKeepsTheStripStillAndChoosesNoLevel) {
+  OwnerDriver d;
+  LanguageSelection* popup = d.openOverChooser();
+  ASSERT_NE(popup, nullptr);
+  ScrollLayer* strip = d.strip();
+  ASSERT_EQ(strip->touchState(), StripTouchState::Idle);
+  const engine::Point stripAt = strip->position();
+  const size_t audioMark = d.audio().mark();
+
+  // On level 1's button, between the language buttons; then swipes both ways.
+  d.tap(610, 405);
+  d.swipe(-400);
+  d.swipe(400, 200);
+  d.advance(2.5);
+
+  EXPECT_EQ(strip->position(), stripAt);
+  EXPECT_EQ(strip->currentPage(), 1);
+  EXPECT_EQ(strip->touchState(), StripTouchState::Idle);
+  EXPECT_EQ(d.chooser()->selectionState(), LevelScreen::kSelectionReady);
+  EXPECT_TRUE(d.chooser()->languageMenu()->isEnabled()) << "Selection was never called";
+  EXPECT_TRUE(d.audio().effectsPlayedSince(audioMark).empty());
+  EXPECT_TRUE(multi_lang_open);
+}
+
+TEST(LanguagePopupOverOwners, BackdropOverTheTitleScreenKeepsThePlaySignFromLeading) {
+  OwnerDriver d;
+  d.picture("ms_play.png", 200, 120);
+  LanguageSelection* popup = d.openOverTitleScreen();
+  ASSERT_NE(popup, nullptr);
+  MainScreen* title = d.runningLayer<MainScreen>();
+  const size_t audioMark = d.audio().mark();
+
+  d.tap(600, 250);  // on the play sign, off every language button
+  ASSERT_TRUE(title->playSign()->boundingBox().containsPoint({600, 250}));
+  d.advance(1.5);
+
+  EXPECT_EQ(d.runningLayer<MainScreen>(), title);
+  EXPECT_TRUE(title->isTouchEnabled());
+  EXPECT_TRUE(d.audio().effectsPlayedSince(audioMark).empty());
+  EXPECT_TRUE(multi_lang_open);
+}
 
 }  // namespace
