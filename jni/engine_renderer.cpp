@@ -59,7 +59,6 @@ JNIEXPORT void JNICALL Java_org_tovimarel_engine_EngineRenderer_nativeSetPaths(
     return;
   }
   if (!director.fileSystem().setWritableFolder(*writable)) return;
-  director.device().setWritableFolder(director.fileSystem().writableFolder());
   director.settings().setFolder(director.fileSystem().writableFolder());
   director.settings().load();
 }

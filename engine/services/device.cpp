@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "engine/base/log.h"
+#include "engine/services/file_system.h"
+#include "engine/time/director.h"
 
 namespace engine {
 namespace {
@@ -80,13 +82,11 @@ void Device::setMessageBoxHandler(
 }
 
 std::string Device::writableFolder() const {
-  std::lock_guard lock(mutex_);
-  return writableFolder_;
+  return Director::instance().fileSystem().writableFolder();
 }
 
 void Device::setWritableFolder(const std::string& folder) {
-  std::lock_guard lock(mutex_);
-  writableFolder_ = folder;
+  Director::instance().fileSystem().setWritableFolder(folder);
 }
 
 }  // namespace engine

@@ -44,14 +44,14 @@ class Device {
   /// to only log. It may be called from any thread.
   void setMessageBoxHandler(std::function<void(const std::string& title, const std::string& text)> handler);
 
-  /// The folder the game may write to (settings, screenshots); empty until set.
+  /// The folder the game may write to (settings, screenshots): the file system's, so the
+  /// two can never disagree. Main thread.
   std::string writableFolder() const;
   void setWritableFolder(const std::string& folder);
 
  private:
   mutable std::mutex mutex_;
   std::string languageCode_;
-  std::string writableFolder_;
   std::function<void(const std::string&, const std::string&)> messageBoxHandler_;
 };
 

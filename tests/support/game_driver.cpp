@@ -66,7 +66,6 @@ GameDriver::GameDriver() : folder_("tovimarel-driver-"), records_(std::make_shar
 
   if (!folder_.ok()) ADD_FAILURE() << "GameDriver: no writable folder could be made";
   d.fileSystem().setWritableFolder(folder_.path());
-  d.device().setWritableFolder(folder_.path());
   d.settings().setFolder(folder_.path());
   d.settings().load();
   d.settings().setObserver([records = records_](const SettingsEvent& event) {
