@@ -1,7 +1,11 @@
 #include "GameGlobals.h"
 
 #include "AppDelegate.h"
+#include "GoogleAnalytics.h"
+#include "LevelScreen.h"
+#include "MainScreen.h"
 #include "ScreenFactors.h"
+#include "SettingPanel.h"
 
 int Running_View = 1;
 int sound_flag = 0;
@@ -32,4 +36,9 @@ void resetGameGlobals() {
   My_ScreenSize = {0, 0};
   ScalePixels.store(100.0f, std::memory_order_release);
   IsScaleWithAnimation.store(false, std::memory_order_release);
+
+  multi = nullptr;
+  Multi_LevelScreen = nullptr;
+  resetSettingPanelGlobals();
+  resetAnalyticsSettings();
 }

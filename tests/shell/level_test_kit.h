@@ -20,13 +20,6 @@
 
 namespace level_test {
 
-/// True once the frame's globals and the analytics settings are reset by every driver.
-inline const bool kFrameResetsRegistered = (engine::test::GameDriver::addGlobalReset([] {
-                                              resetSettingPanelGlobals();
-                                              resetAnalyticsSettings();
-                                            }),
-                                            true);
-
 inline constexpr const char* kBackground = "test_bg.png";
 inline constexpr const char* kPiece = "test_piece.png";
 inline constexpr const char* kHintPicture = "Phase_2_hint.png";
