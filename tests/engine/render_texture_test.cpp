@@ -1,7 +1,5 @@
 #include "engine/node/render_texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,27 +16,12 @@
 #include "engine/services/file_system.h"
 #include "engine/services/texture_cache.h"
 #include "engine/time/director.h"
+#include "support/png_file.h"
 
 namespace engine {
 namespace {
 
-// A PNG read back with SDL2_image, as RGBA rows top to bottom.
-Image readPng(const std::string& path) {
-  Image image;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return image;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return image;
-  image.width = rgba->w;
-  image.height = rgba->h;
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    image.rgba.insert(image.rgba.end(), row, row + rgba->w * 4);
-  }
-  SDL_FreeSurface(rgba);
-  return image;
-}
+Image readPng(const std::string& path) { return engine::test::readPngFile(path); }
 
 class RenderTextureTest : public ::testing::Test {
  protected:

@@ -1,7 +1,5 @@
 #include "SettingPanel.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include "engine/node/sprite.h"
 #include "engine/services/audio.h"
 #include "engine/time/director.h"
+#include "support/png_file.h"
 #include "level_test_kit.h"
 
 namespace {
@@ -284,23 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Share -------------------------------------------------------------------------------------------------
 
-// A PNG read back with SDL2_image, as RGBA rows top to bottom.
-engine::Image readPng(const std::string& path) {
-  engine::Image image;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return image;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return image;
-  image.width = rgba->w;
-  image.height = rgba->h;
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    image.rgba.insert(image.rgba.end(), row, row + rgba->w * 4);
-  }
-  SDL_FreeSurface(rgba);
-  return image;
-}
+engine::Image readPng(const std::string& path) { return engine::test::readPngFile(path); }
 
 class ShareTest : public SettingPanelTest {
  protected:
