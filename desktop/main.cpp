@@ -1,0 +1,181 @@
+// The desktop runner: plays the game in a window, or headless from a script.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "AppDelegate.h"
+#include "engine/backend/curl/curl_transport.h"
+#include "engine/backend/sdl/sdl_audio.h"
+#include "engine/backend/sdl/sdl_fonts.h"
+#include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/base/log.h"
+#include "engine/services/device.h"
+#include "engine/services/file_system.h"
+#include "engine/services/http_client.h"
+#include "engine/services/settings.h"
+#include "engine/time/director.h"
+#include "headless.h"
+#include "http_guard.h"
+#include "options.h"
+#include "runner_config.h"
+#include "script.h"
+#include "trace.h"
+#include "window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "tovimarel: %s (see --help)\n", message.c_str());
+  return kExitUsage;
+}
+
+int setupError(const std::string& message) {
+  std::fprintf(stderr, "tovimarel: %s\n", message.c_str());
+  return kExitUsage;
+}
+
+bool isReadableFolder(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec) && ::access(path.c_str(), R_OK | X_OK) == 0;
+}
+
+std::string absolute(const std::string& path) {
+  std::error_code ec;
+  const fs::path full = fs::absolute(path, ec);
+  return ec ? path : full.lexically_normal().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const OptionsResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) return usageError(parsed.error);
+  const RunnerOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(usageText().c_str(), stdout);
+    return 0;
+  }
+
+  // Folders, script and trace are checked before anything starts.
+  const bool haveAssets = isReadableFolder(options.assetsFolder);
+  if (options.assetsGiven && !haveAssets)
+    return setupError("cannot read the assets folder \"" + options.assetsFolder + "\"");
+
+  std::string dataFolder = options.dataFolder;
+  if (dataFolder.empty()) dataFolder = defaultDataFolder();
+  if (dataFolder.empty())
+    return setupError("no data folder: neither XDG_DATA_HOME nor HOME is set; give --data DIR");
+
+  Script script;
+  if (!options.scriptFile.empty()) {
+    std::ifstream in(options.scriptFile, std::ios::binary);
+    if (!in) return setupError("cannot read the script \"" + options.scriptFile + "\"");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    script = parseScript(text);
+    if (script.error) {
+      std::fprintf(stderr, "tovimarel: %s:%d: %s\n", options.scriptFile.c_str(), script.error->line,
+                   script.error->message.c_str());
+      return kExitUsage;
+    }
+  }
+
+  std::unique_ptr<TraceWriter> trace;
+  if (!options.traceFile.empty()) {
+    std::string error;
+    trace = TraceWriter::open(options.traceFile, error);
+    if (!trace) return setupError(error);
+  }
+
+  engine::Director& director = engine::Director::instance();
+  engine::FileSystem& files = director.fileSystem();
+  if (!files.setWritableFolder(absolute(dataFolder)))
+    return setupError("cannot create the data folder \"" + dataFolder + "\"");
+  if (::access(files.writableFolder().c_str(), W_OK | X_OK) != 0)
+    return setupError("cannot write to the data folder \"" + dataFolder + "\"");
+
+  std::unique_ptr<GameWindow> window;
+  if (!options.headless) {
+    std::string error;
+    window = GameWindow::open(error);
+    if (!window) {
+      std::fprintf(stderr, "tovimarel: %s (try --headless)\n", error.c_str());
+      return kExitFailure;
+    }
+    director.setFrameSize(window->drawableSize());
+    director.setRenderer(&window->renderer());
+    director.setAudio(engine::makeSdlAudio([&files](const std::string& file) {
+      return files.fullPathFor(file);
+    }));
+  } else {
+    director.setFrameSize({GameWindow::kWidth, GameWindow::kHeight});
+  }
+
+  if (haveAssets) files.setSearchPaths({absolute(options.assetsFolder)});
+  director.device().setWritableFolder(files.writableFolder());
+  director.settings().setFolder(files.writableFolder());
+  director.settings().load();
+  if (!options.language.empty()) director.device().setLanguageCode(options.language);
+  if (options.seed)
+    director.random().seed(*options.seed);
+  else if (window)
+    director.random().seed(static_cast<unsigned>(std::time(nullptr)));
+  director.setStartWallTime(
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+  director.setFonts(engine::makeSdlFonts());
+  engine::installSdlRenderTextures();
+
+  runnerConfig().analyticsHost = options.analyticsHost;
+  director.http().setTransport(makeGuardedTransport(
+      options.analyticsHost ? engine::makeCurlTransport() : nullptr, options.analyticsHost));
+
+  if (trace) trace->attach();
+  director.device().setMessageBoxHandler(
+      [trace = trace.get(), shown = window.get()](const std::string& title, const std::string& text) {
+        if (trace) trace->recordMessageBox(title, text);
+        if (shown) shown->showMessageBox(title, text);
+      });
+  if (!haveAssets)
+    engine::log("runner: no assets folder \"%s\": pictures show as placeholders, sounds are silent",
+                options.assetsFolder.c_str());
+
+  int code = 0;
+  {
+    AppDelegate app;
+    if (!app.run()) {
+      engine::log("runner: the game did not launch");
+      code = kExitFailure;
+    } else {
+      if (trace) trace->afterFrame();
+      if (window)
+        window->run(trace.get());
+      else
+        code = runHeadless(script, trace.get());
+    }
+    // Everything the game holds goes before the delegate, the window and the trace.
+    director.device().setMessageBoxHandler({});
+    if (trace) trace->detach();
+    director.setRenderer(nullptr);
+    director.reset();
+  }
+  window.reset();
+  trace.reset();
+  // Also ends what SDL started on its own behalf (its D-Bus connection).
+  SDL_Quit();
+  return code;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The runner's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runner_config.h"
+
+/// What the command line asked for.
+struct RunnerOptions {
+  /// The assets folder; "assets" (in the working folder) unless given.
+  std::string assetsFolder = "assets";
+  /// True when --assets named the folder (then it must exist and be readable).
+  bool assetsGiven = false;
+  /// The data folder (settings store, saved pictures); the user's data folder unless given.
+  std::string dataFolder;
+  /// The device language code; empty: from the environment.
+  std::string language;
+  /// The analytics host; empty: off.
+  std::optional<AnalyticsHost> analyticsHost;
+  /// The random source's seed; empty: left as the C library starts it (headless) or
+  /// taken from the clock (window).
+  std::optional<unsigned> seed;
+  /// No window: virtual clock, null audio.
+  bool headless = false;
+  /// The script to run (headless); empty: none.
+  std::string scriptFile;
+  /// The trace to write; empty: none.
+  std::string traceFile;
+  /// --help was given.
+  bool help = false;
+};
+
+/// The outcome of parsing: options, or a message saying what is wrong.
+struct OptionsResult {
+  RunnerOptions options;
+  /// Empty when the command line is good.
+  std::string error;
+};
+
+/// Parses the arguments after the program name. Accepts "--name VALUE" and "--name=VALUE".
+OptionsResult parseOptions(const std::vector<std::string>& args);
+
+/// The --help text.
+std::string usageText();
+
+/// Parses HOST[:PORT] ("[v6address]:PORT" for IPv6); nullopt when malformed.
+std::optional<AnalyticsHost> parseAnalyticsHost(const std::string& text);
+
+/// The user's data folder for the game: $XDG_DATA_HOME/tovimarel, else
+/// $HOME/.local/share/tovimarel; empty when neither variable is usable.
+std::string defaultDataFolder();

@@ -1,0 +1,6 @@
+#include "runner_config.h"
+
+RunnerConfig& runnerConfig() {
+  static RunnerConfig config;
+  return config;
+}

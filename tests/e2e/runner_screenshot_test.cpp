@@ -1,0 +1,117 @@
+// Screenshots drawn offscreen by the headless runner: no display needed.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runner_process.h"
+
+namespace e2e {
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  Rgba at(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+  }
+};
+
+std::optional<Picture> loadPng(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return std::nullopt;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return std::nullopt;
+  Picture p;
+  p.width = rgba->w;
+  p.height = rgba->h;
+  p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
+  for (int y = 0; y < p.height; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    std::copy(row, row + p.width * 4, p.rgba.begin() + static_cast<std::ptrdiff_t>(y) * p.width * 4);
+  }
+  SDL_FreeSurface(rgba);
+  return p;
+}
+
+bool near(const Rgba& a, const Rgba& b, int tolerance = 2) {
+  for (int i = 0; i < 4; ++i)
+    if (std::abs(a[i] - b[i]) > tolerance) return false;
+  return true;
+}
+
+std::string show(const Rgba& c) {
+  return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) +
+         ", " + std::to_string(c[3]) + ")";
+}
+
+constexpr Rgba kRed{220, 30, 30, 255}, kGreen{30, 200, 60, 255}, kBlue{40, 60, 210, 255},
+    kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+
+TEST(RunnerScreenshot, SplashPictureFillsTheFrameTheRightWayUp) {
+  RunnerSandbox box;
+  // Quadrants from the top left, clockwise: red, green, white, blue. A frame drawn upside
+  // down or mirrored puts another colour at each corner.
+  constexpr int kW = 1024, kH = 768;
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Rgba& c = y < kH / 2 ? (x < kW / 2 ? kRed : kGreen) : (x < kW / 2 ? kBlue : kWhite);
+      std::copy(c.begin(), c.end(), rgba.begin() + (static_cast<std::ptrdiff_t>(y) * kW + x) * 4);
+    }
+  box.addPicture("splash_Brelvoc.png", kW, kH, rgba);
+
+  const RunResult run = box.runScript("wait 1\nscreenshot shot.png\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto shot = loadPng(box.file("shot.png"));
+  ASSERT_TRUE(shot) << IMG_GetError();
+  ASSERT_EQ(shot->width, 1024);
+  ASSERT_EQ(shot->height, 768);
+  struct Probe {
+    int x, y;
+    Rgba expected;
+  };
+  for (const Probe& p : {Probe{8, 8, kRed}, Probe{256, 192, kRed}, Probe{1015, 8, kGreen},
+                         Probe{768, 192, kGreen}, Probe{8, 759, kBlue}, Probe{256, 576, kBlue},
+                         Probe{1015, 759, kWhite}, Probe{768, 576, kWhite}})
+    EXPECT_TRUE(near(shot->at(p.x, p.y), p.expected))
+        << "at (" << p.x << ", " << p.y << "): " << show(shot->at(p.x, p.y));
+}
+
+TEST(RunnerScreenshot, MissingSplashPictureShowsItsPlaceholderOnBlack) {
+  RunnerSandbox box;
+  const RunResult run = box.runScript("wait 1\nscreenshot shot.png\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto shot = loadPng(box.file("shot.png"));
+  ASSERT_TRUE(shot) << IMG_GetError();
+
+  // The 64 x 64 placeholder sits at the centre (480..543, 352..415 from the top left).
+  EXPECT_TRUE(near(shot->at(10, 10), kBlack)) << show(shot->at(10, 10));
+  EXPECT_TRUE(near(shot->at(600, 384), kBlack)) << show(shot->at(600, 384));
+  const Rgba inside = shot->at(488, 408);  // clear of the outline and of the centred name
+  EXPECT_EQ(inside[0], inside[1]) << show(inside);
+  EXPECT_EQ(inside[1], inside[2]) << show(inside);
+  EXPECT_GT(inside[0], 40) << "the placeholder is grey, not the black behind it";
+  EXPECT_LT(inside[0], 220) << show(inside);
+  bool outline = false;
+  for (int x = 476; x <= 484 && !outline; ++x) {
+    const Rgba c = shot->at(x, 384);
+    outline = c[0] > 150 && c[2] > 150 && c[1] < 100;
+  }
+  EXPECT_TRUE(outline) << "no magenta outline on the placeholder's left edge";
+}
+
+}  // namespace
+}  // namespace e2e
