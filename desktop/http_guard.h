@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/services/http_client.h"
-#include "runner_config.h"
+#include "options.h"
 
 /// The scheme, host and port of an http or https URL; nullopt for anything else.
 struct UrlAuthority {

@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include "AppDelegate.h"
+#include "GoogleAnalytics.h"
 #include "engine/backend/curl/curl_transport.h"
 #include "engine/backend/sdl/sdl_audio.h"
 #include "engine/backend/sdl/sdl_fonts.h"
@@ -28,7 +29,6 @@
 #include "headless.h"
 #include "http_guard.h"
 #include "options.h"
-#include "runner_config.h"
 #include "script.h"
 #include "trace.h"
 #include "window.h"
@@ -127,7 +127,6 @@ int main(int argc, char** argv) {
   }
 
   if (haveAssets) files.setSearchPaths({absolute(options.assetsFolder)});
-  director.device().setWritableFolder(files.writableFolder());
   director.settings().setFolder(files.writableFolder());
   director.settings().load();
   if (!options.language.empty()) director.device().setLanguageCode(options.language);
@@ -140,7 +139,15 @@ int main(int argc, char** argv) {
   director.setFonts(engine::makeSdlFonts());
   engine::installSdlRenderTextures();
 
-  runnerConfig().analyticsHost = options.analyticsHost;
+  if (options.analyticsHost) {
+    const auto& [host, port] = *options.analyticsHost;
+    const bool v6 = host.find(':') != std::string::npos;
+    std::string where = v6 ? "[" + host + "]" : host;
+    if (port) where += ":" + std::to_string(port);
+    setAnalyticsHost(where);
+  } else {
+    setAnalyticsHost("off");
+  }
   director.http().setTransport(makeGuardedTransport(
       options.analyticsHost ? engine::makeCurlTransport() : nullptr, options.analyticsHost));
 

@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "runner_config.h"
+/// Where the game's analytics hits may go, as --analytics-host gave it.
+struct AnalyticsHost {
+  /// Host name or address, without brackets for IPv6.
+  std::string host;
+  /// Port; 0 means the scheme's default (80 for http, 443 for https).
+  int port = 0;
+};
 
 /// What the command line asked for.
 struct RunnerOptions {

@@ -1,6 +1,0 @@
-#include "runner_config.h"
-
-RunnerConfig& runnerConfig() {
-  static RunnerConfig config;
-  return config;
-}
