@@ -151,7 +151,7 @@ class PrimitiveDrawing {
   /// Starts a new frame: clears the records and the draw counter (the renderer calls it).
   void beginFrame();
   /// Back to the start-up state: no records, counter 0, no error, no program in use, no
-  /// vertex data, nothing pushed (tests call it after Director::reset()).
+  /// vertex data, nothing pushed (Director::reset() and a re-created GL context call it).
   void reset();
 
  private:

@@ -5,6 +5,7 @@
 #include "engine/base/application.h"
 #include "engine/input/keypad_dispatcher.h"
 #include "engine/input/touch_dispatcher.h"
+#include "engine/node/primitives.h"
 #include "engine/node/renderer.h"
 #include "engine/node/scene.h"
 #include "engine/services/audio.h"
@@ -74,6 +75,7 @@ void Director::reset() {
   // Textures and other services may hold nodes; drop them while the scheduler still exists.
   textureCache_.reset();
   createServices();
+  PrimitiveDrawing::instance().reset();
   renderer_ = nullptr;
   application_ = nullptr;
   interval_ = 1.0 / 60.0;
