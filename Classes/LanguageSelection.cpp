@@ -5,6 +5,7 @@
 #include "AppDelegate.h"
 #include "GameGlobals.h"
 #include "MainScreen.h"
+#include "SceneOf.h"
 #include "ScreenFactors.h"
 #include "demoClass.h"
 #include "engine/base/log.h"
@@ -61,16 +62,7 @@ engine::RefPtr<LanguageSelection> LanguageSelection::create() {
   return engine::createNode<LanguageSelection>();
 }
 
-engine::RefPtr<engine::Scene> LanguageSelection::scene() {
-  engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-  engine::RefPtr<LanguageSelection> layer = create();
-  if (!layer) {
-    engine::log("LanguageSelection: build failed, showing an empty scene");
-    return scene;
-  }
-  scene->addChild(layer);
-  return scene;
-}
+engine::RefPtr<engine::Scene> LanguageSelection::scene() { return sceneOf<LanguageSelection>("LanguageSelection"); }
 
 bool LanguageSelection::init() {
   if (!engine::Layer::init()) return false;

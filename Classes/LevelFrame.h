@@ -16,6 +16,7 @@
 #include <span>
 #include <string_view>
 
+#include "SceneOf.h"
 #include "engine/base/geometry.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
@@ -215,12 +216,5 @@ class LevelLayer : public engine::Layer {
 /// logged, when T's build fails).
 template <class T>
 engine::RefPtr<engine::Scene> makeLevelScene() {
-  engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-  engine::RefPtr<T> layer = engine::createNode<T>();
-  if (!layer) {
-    engine::log("level: build failed, showing an empty scene");
-    return scene;
-  }
-  scene->addChild(layer);
-  return scene;
+  return sceneOf<T>("level");
 }

@@ -7,6 +7,7 @@
 #include "GameGlobals.h"
 #include "LanguageSelection.h"
 #include "MainScreen.h"
+#include "SceneOf.h"
 #include "ScreenFactors.h"
 #include "ScrollLayer.h"
 #include "demoClass.h"
@@ -62,16 +63,7 @@ std::string formatKey(const char* format, int n) {
 
 engine::RefPtr<LevelScreen> LevelScreen::create() { return engine::createNode<LevelScreen>(); }
 
-engine::RefPtr<engine::Scene> LevelScreen::scene() {
-  engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-  engine::RefPtr<LevelScreen> layer = create();
-  if (!layer) {
-    engine::log("LevelScreen: build failed, showing an empty scene");
-    return scene;
-  }
-  scene->addChild(layer);
-  return scene;
-}
+engine::RefPtr<engine::Scene> LevelScreen::scene() { return sceneOf<LevelScreen>("LevelScreen"); }
 
 LevelScreen::~LevelScreen() {
   // The popup dies with this screen; compared by address so a stale pointer is never read.

@@ -7,6 +7,7 @@
 #include "GameGlobals.h"
 #include "LanguageSelection.h"
 #include "LevelScreen.h"
+#include "SceneOf.h"
 #include "ScreenFactors.h"
 #include "demoClass.h"
 #include "engine/actions/actions.h"
@@ -99,16 +100,7 @@ engine::RefPtr<engine::Sprite> makeSprite(const char* file, float x, float y) {
 
 engine::RefPtr<MainScreen> MainScreen::create() { return engine::createNode<MainScreen>(); }
 
-engine::RefPtr<engine::Scene> MainScreen::scene() {
-  engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-  engine::RefPtr<MainScreen> layer = create();
-  if (!layer) {
-    engine::log("MainScreen: build failed, showing an empty scene");
-    return scene;
-  }
-  scene->addChild(layer);
-  return scene;
-}
+engine::RefPtr<engine::Scene> MainScreen::scene() { return sceneOf<MainScreen>("MainScreen"); }
 
 MainScreen::~MainScreen() {
   // The popup dies with this screen; compared by address so a stale pointer is never read.

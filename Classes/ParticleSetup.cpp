@@ -1,5 +1,6 @@
 #include "ParticleSetup.h"
 
+#include "SceneOf.h"
 #include "ScreenFactors.h"
 #include "engine/base/log.h"
 #include "engine/node/particle_system.h"
@@ -8,11 +9,7 @@
 
 engine::RefPtr<ParticleSetup> ParticleSetup::create() { return engine::createNode<ParticleSetup>(); }
 
-engine::RefPtr<engine::Scene> ParticleSetup::scene() {
-  engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-  if (engine::RefPtr<ParticleSetup> layer = create()) scene->addChild(layer);
-  return scene;
-}
+engine::RefPtr<engine::Scene> ParticleSetup::scene() { return sceneOf<ParticleSetup>("ParticleSetup"); }
 
 bool ParticleSetup::init() {
   if (!engine::Layer::init()) return false;

@@ -5,6 +5,7 @@
 #include "GameGlobals.h"
 #include "LevelFrame.h"
 #include "LevelScreen.h"
+#include "SceneOf.h"
 #include "ScreenFactors.h"
 #include "demoClass.h"
 #include "engine/actions/actions.h"
@@ -93,11 +94,7 @@ void resetSettingPanelGlobals() {
 
 engine::RefPtr<SettingPanel> SettingPanel::create() { return engine::createNode<SettingPanel>(); }
 
-engine::RefPtr<engine::Scene> SettingPanel::scene() {
-  engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-  if (engine::RefPtr<SettingPanel> panel = create()) scene->addChild(panel);
-  return scene;
-}
+engine::RefPtr<engine::Scene> SettingPanel::scene() { return sceneOf<SettingPanel>("SettingPanel"); }
 
 SettingPanel::~SettingPanel() {
   for (SettingPanel** global : kPanelGlobals)

@@ -1,6 +1,7 @@
 #include "SplashScreen.h"
 
 #include "MainScreen.h"
+#include "SceneOf.h"
 #include "ScreenFactors.h"
 #include "demoClass.h"
 #include "engine/base/log.h"
@@ -16,16 +17,7 @@ constexpr float kSplashMusicVolume = 0.04f;
 
 engine::RefPtr<SplashScreen> SplashScreen::create() { return engine::createNode<SplashScreen>(); }
 
-engine::RefPtr<engine::Scene> SplashScreen::scene() {
-  engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-  engine::RefPtr<SplashScreen> layer = create();
-  if (!layer) {
-    engine::log("SplashScreen: build failed, showing an empty scene");
-    return scene;
-  }
-  scene->addChild(layer);
-  return scene;
-}
+engine::RefPtr<engine::Scene> SplashScreen::scene() { return sceneOf<SplashScreen>("SplashScreen"); }
 
 bool SplashScreen::init() {
   if (!engine::Layer::init()) return false;
