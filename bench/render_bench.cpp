@@ -1,7 +1,8 @@
 // Drawing one 1024 x 768 frame offscreen with the software renderer: an opaque background,
 // 36 sprites of 128 x 128 with alpha and two labels. "upright": every sprite drawn as it is;
-// "mixed": one in six each turned, mirrored, faded and scaled, the software renderer's
-// slower paths. Target: under 4 ms.
+// "mixed": one in six each turned, mirrored, faded and scaled, which SDL's software renderer
+// would draw through a temporary turned copy or its generic blitter, and the offscreen
+// renderer blends itself. Target: under 4 ms.
 
 #include <benchmark/benchmark.h>
 

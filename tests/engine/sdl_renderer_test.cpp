@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <numbers>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -479,6 +482,330 @@ TEST_F(SdlRendererTest, SavesTheFrameAsAPng) {
   EXPECT_EQ(cache().addImage(folder + "frame.png")->pixelSize(), (Size{1024, 768}));
   EXPECT_FALSE(renderer_->savePng(folder + "missing_folder/frame.png"));
 }
+
+// What SDL's software renderer makes of texel copied over under with tint (its colour and
+// alpha modulation): at the texel's own size, or scaled, which SDL blends by another formula.
+Color4B sdlBlend(Color4B texel, Color4B tint, Color4B under, bool scaled) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  Color4B result{};
+  if (renderer && one) {
+    SDL_FillRect(one, nullptr, SDL_MapRGBA(one->format, texel.r, texel.g, texel.b, texel.a));
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, one);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, under.r, under.g, under.b, under.a);
+    SDL_RenderClear(renderer);
+    const SDL_Rect dst{0, 0, scaled ? 2 : 1, scaled ? 2 : 1};
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderFlush(renderer);
+    SDL_GetRGBA(static_cast<Uint32*>(target->pixels)[0], target->format, &result.r, &result.g,
+                &result.b, &result.a);
+    SDL_DestroyTexture(texture);
+  }
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (one) SDL_FreeSurface(one);
+  if (target) SDL_FreeSurface(target);
+  return result;
+}
+
+// A see-through clear colour, so the blend's alpha shows too.
+constexpr Color4B kUnder{30, 60, 90, 200};
+
+// 40 x 40 in quadrants: top-left red, top-right green, bottom-left half-clear blue,
+// bottom-right white; its first clearColumns columns wholly clear.
+constexpr Color4B kHalfBlue{0, 0, 255, 128};
+Color4B quadrantOf(float x, float yDown, int clearColumns) {
+  if (x < static_cast<float>(clearColumns)) return {0, 0, 0, 0};
+  if (yDown < 20) return x < 20 ? kRed : kGreen;
+  return x < 20 ? kHalfBlue : kWhite;
+}
+
+struct TurnCase {
+  const char* name;
+  Point position{300, 300};
+  float rotation = 0, scale = 1;
+  bool flipX = false;
+  Color3B colour{255, 255, 255};
+  std::uint8_t opacity = 255;
+  int clearColumns = 0;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+
+class SdlRendererTurnTest : public SdlRendererTest,
+                            public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(SdlRendererTurnTest, ShowsEachTexelWhereTheTurnedSpriteCoversTheOutput) {
+  const TurnCase& c = GetParam();
+  renderer_->setClearColor(kUnder);
+  files().addMemoryFile("quarters.png", pngOf(40, 40, [&c](int x, int y) {
+                          return quadrantOf(static_cast<float>(x), static_cast<float>(y),
+                                            c.clearColumns);
+                        }));
+  auto sprite = addSprite("quarters.png", c.position, c.scale);
+  sprite->setRotation(c.rotation);
+  sprite->setFlipX(c.flipX);
+  sprite->setColor(c.colour);
+  sprite->setOpacity(c.opacity);
+  const Image image = frame();
+  const Color4B tint{c.colour.r, c.colour.g, c.colour.b, c.opacity};
+  const float radians = c.rotation * std::numbers::pi_v<float> / 180;
+  int checked = 0;
+  // Points in the picture's own frame (from its centre, y up): each quarter's middle, 2
+  // points inside the left and right edges, and 2.5 points outside them.
+  for (const float y : {-10.0f, 10.0f})
+    for (const float x : {-22.5f, -18.0f, -10.0f, 10.0f, 18.0f, 22.5f}) {
+      // Turned clockwise, scaled, in design points; the output is the design size.
+      const float wx = c.position.x + c.scale * (x * std::cos(radians) + y * std::sin(radians));
+      const float wy = c.position.y + c.scale * (-x * std::sin(radians) + y * std::cos(radians));
+      const int px = static_cast<int>(std::floor(wx)), py = static_cast<int>(std::floor(768 - wy));
+      if (px < 0 || py < 0 || px >= 1024 || py >= 768) continue;
+      Color4B want = kUnder;
+      if (std::fabs(x) < 20) {
+        const float texelX = c.flipX ? 20 - x : 20 + x;
+        want = sdlBlend(quadrantOf(texelX, 20 - y, c.clearColumns), tint, kUnder, c.scale != 1);
+      }
+      EXPECT_EQ(image.pixel(px, py), want) << "at (" << x << ", " << y << "), pixel " << px << ", "
+                                           << py << ": " << near(image.pixel(px, py), want, 0);
+      ++checked;
+    }
+  EXPECT_GE(checked, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, SdlRendererTurnTest,
+    ::testing::Values(
+        TurnCase{.name = "Turned", .rotation = 30},
+        TurnCase{.name = "TurnedAndMirrored", .rotation = 30, .flipX = true},
+        TurnCase{.name = "TurnedBackFadedAndTinted",
+                 .rotation = -100,
+                 .colour = {255, 128, 0},
+                 .opacity = 128},
+        TurnCase{.name = "TurnedAndScaled", .rotation = 45, .scale = 1.5f, .flipX = true},
+        // Over the output's top-left corner: only a part of it is drawn.
+        TurnCase{.name = "PartlyOutsideTheOutput", .position = {6, 762}, .rotation = 20},
+        TurnCase{.name = "PartlyOutsideTheOutputFaded",
+                 .position = {1012, 8},
+                 .rotation = 200,
+                 .flipX = true,
+                 .colour = {200, 255, 255},
+                 .opacity = 90},
+        // The clear columns hold the points 18 in from the left edge.
+        TurnCase{.name = "TurnedWithClearColumns", .rotation = 30, .clearColumns = 4},
+        TurnCase{.name = "TurnedMirroredAndFadedWithClearColumns",
+                 .rotation = -60,
+                 .flipX = true,
+                 .opacity = 150,
+                 .clearColumns = 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A picture mixing clear, opaque and half-clear texels in many colours; with margins, its
+// first 3 columns and last 2 rows are wholly clear.
+Image mixedPicture(int w, int h, bool margins) {
+  Image image;
+  image.width = w;
+  image.height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool margin = margins && (x < 3 || y >= h - 2);
+      const int kind = margin ? 0 : (x + 2 * y) % 4;
+      const auto alpha = static_cast<std::uint8_t>(kind == 0   ? 0
+                                                   : kind == 1 ? 255
+                                                               : 17 * x + 5 * y);
+      image.rgba.insert(image.rgba.end(),
+                        {static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(255 - y * 12),
+                         static_cast<std::uint8_t>(7 * x * y), alpha});
+    }
+  return image;
+}
+
+Image mirrored(const Image& image, bool acrossX, bool acrossY) {
+  Image out = image;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const int sx = acrossX ? image.width - 1 - x : x, sy = acrossY ? image.height - 1 - y : y;
+      for (int k = 0; k < 4; ++k)
+        out.rgba[static_cast<size_t>((y * image.width + x) * 4 + k)] =
+            image.rgba[static_cast<size_t>((sy * image.width + sx) * 4 + k)];
+    }
+  return out;
+}
+
+// The output SDL's software renderer makes of picture copied upright (SDL_RenderCopyF) over
+// dst on a 1024 x 768 output cleared to under, with tint.
+Image sdlUprightCopy(const Image& picture, SDL_FRect dst, Color4B tint, Color4B under) {
+  Image result;
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+  std::vector<std::uint8_t> rgba = picture.rgba;
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      rgba.data(), picture.width, picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  if (renderer && source) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, under.r, under.g, under.b, under.a);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+    SDL_RenderFlush(renderer);
+    result.width = 1024;
+    result.height = 768;
+    result.rgba.resize(1024 * 768 * 4);
+    SDL_ConvertPixels(1024, 768, target->format->format, target->pixels, target->pitch,
+                      SDL_PIXELFORMAT_RGBA32, result.rgba.data(), 1024 * 4);
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(converted);
+  }
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (source) SDL_FreeSurface(source);
+  if (target) SDL_FreeSurface(target);
+  return result;
+}
+
+struct UprightCase {
+  const char* name;
+  Point position{300.25f, 400.5f};  // chosen so the sprite's edges fall between pixel centres
+  float rotation = 0, scale = 1;
+  bool flipX = false, flipY = false;
+  Color3B colour{255, 255, 255};
+  std::uint8_t opacity = 255;
+  bool margins = false;
+};
+
+void PrintTo(const UprightCase& c, std::ostream* os) { *os << c.name; }
+
+class SdlRendererUprightTest : public SdlRendererTest,
+                               public ::testing::WithParamInterface<UprightCase> {};
+
+TEST_P(SdlRendererUprightTest, UnturnedSpriteDrawsExactlyAsSdlCopiesThePictureUpright) {
+  const UprightCase& c = GetParam();
+  renderer_->setClearColor(kUnder);
+  const Image picture = mixedPicture(24, 20, c.margins);
+  files().addMemoryFile("mixed.png", encodePng(picture));
+  auto sprite = addSprite("mixed.png", c.position, c.scale);
+  sprite->setRotation(c.rotation);
+  sprite->setFlipX(c.flipX);
+  sprite->setFlipY(c.flipY);
+  sprite->setColor(c.colour);
+  sprite->setOpacity(c.opacity);
+  const Image image = frame();
+  // A half turn is both mirrors.
+  const bool half = c.rotation == 180;
+  const float w = 24 * c.scale, h = 20 * c.scale;
+  const SDL_FRect dst{c.position.x - w / 2, 768 - c.position.y - h / 2, w, h};
+  const Image want = sdlUprightCopy(mirrored(picture, c.flipX != half, c.flipY != half), dst,
+                                    {c.colour.r, c.colour.g, c.colour.b, c.opacity}, kUnder);
+  ASSERT_EQ(want.width, image.width);
+  int differing = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x)
+      if (!(image.pixel(x, y) == want.pixel(x, y)) && ++differing <= 3)
+        ADD_FAILURE() << "pixel " << x << ", " << y << ": "
+                      << near(image.pixel(x, y), want.pixel(x, y), 0);
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, SdlRendererUprightTest,
+    ::testing::Values(
+        UprightCase{.name = "Upright"},
+        UprightCase{.name = "UprightFadedAndTinted", .colour = {90, 255, 200}, .opacity = 77},
+        UprightCase{.name = "UprightScaled", .scale = 2.5f},
+        UprightCase{.name = "Mirrored", .flipX = true},
+        UprightCase{.name = "MirroredUpsideDownFadedAndTinted",
+                    .flipY = true,
+                    .colour = {200, 255, 90},
+                    .opacity = 100},
+        UprightCase{.name = "MirroredAndScaled", .scale = 2.5f, .flipX = true},
+        UprightCase{.name = "HalfTurned", .rotation = 180},
+        UprightCase{.name = "HalfTurnedAndMirrored", .rotation = 180, .flipX = true},
+        UprightCase{
+            .name = "MirroredPartlyOutsideTheOutput", .position = {5.25f, 763.5f}, .flipX = true},
+        UprightCase{.name = "UprightFadedPartlyOutsideTheOutput",
+                    .position = {1020.25f, 3.5f},
+                    .opacity = 140},
+        UprightCase{.name = "UprightWithClearMargins", .margins = true},
+        UprightCase{.name = "MirroredWithClearMargins", .flipX = true, .margins = true},
+        UprightCase{.name = "ScaledMirroredBothWaysFadedWithClearMargins",
+                    .scale = 2.5f,
+                    .flipX = true,
+                    .flipY = true,
+                    .opacity = 200,
+                    .margins = true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a frame drawn right after one covered in green shows at its top-left pixel.
+struct ClearCase {
+  const char* name;
+  std::function<void(Scene&)> draw;
+  Color4B topLeft;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+
+class SdlRendererClearTest : public SdlRendererTest,
+                             public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(SdlRendererClearTest, ClearShowsWhereverTheFrameIsNotCoveredByOpaquePixels) {
+  renderer_->setClearColor(kBlue);
+  cache().registerImage("screen.png", {1024, 768});  // one white texel stretched over it all
+  auto green = addSprite("screen.png", {512, 384});
+  green->setColor({0, 255, 0});
+  EXPECT_TRUE(near(at(frame(), 1, 767), kGreen));
+  green->removeFromParent();
+  GetParam().draw(*scene_);
+  EXPECT_EQ(frame().pixel(0, 0), GetParam().topLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SdlRendererClearTest,
+    ::testing::Values(ClearCase{"NothingDrawn", [](Scene&) {}, kBlue},
+                      ClearCase{"OpaquePictureOverEveryPixel",
+                                [](Scene& scene) {
+                                  // Still every pixel: SDL truncates the position.
+                                  auto red = Sprite::create("screen.png");
+                                  red->setPosition(512.4f, 383.6f);
+                                  red->setColor({255, 0, 0});
+                                  scene.addChild(red);
+                                },
+                                kRed},
+                      ClearCase{"OpaquePictureMissingTheFirstColumn",
+                                [](Scene& scene) {
+                                  auto red = Sprite::create("screen.png");
+                                  red->setPosition(513.5f, 384);
+                                  red->setColor({255, 0, 0});
+                                  scene.addChild(red);
+                                },
+                                kBlue},
+                      ClearCase{"FadedPictureOverEveryPixel",
+                                [](Scene& scene) {
+                                  auto red = Sprite::create("screen.png");
+                                  red->setPosition(512, 384);
+                                  red->setColor({255, 0, 0});
+                                  red->setOpacity(128);
+                                  scene.addChild(red);
+                                },
+                                sdlBlend(kWhite, {255, 0, 0, 128}, kBlue, true)},
+                      ClearCase{"PictureWithClearTexelsOverEveryPixel",
+                                [](Scene& scene) {
+                                  Director::instance().fileSystem().addMemoryFile(
+                                      "holes.png", pngOf(2, 2, [](int x, int y) {
+                                        return x == 0 && y == 0 ? Color4B{0, 0, 0, 0} : kRed;
+                                      }));
+                                  auto holes = Sprite::create("holes.png");
+                                  holes->setPosition(512, 384);
+                                  holes->setScale(512, 384);
+                                  scene.addChild(holes);
+                                },
+                                kBlue}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A window of SDL's offscreen video driver: no display needed. Software only, so no GL
 // driver is loaded (a real one would be tested by playing, and leaks on its own).

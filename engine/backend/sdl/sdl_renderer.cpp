@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/backend/sdl/software_blit.h"
 #include "engine/base/log.h"
 #include "engine/node/label.h"
 #include "engine/node/particle_system.h"
@@ -46,6 +47,7 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 struct SdlPicture {
   SDL_Surface* surface = nullptr;  // kSurfaceFormat; null when the picture cannot be decoded
   bool opaque = false;             // every pixel has alpha 255
+  SDL_Rect shown{};                // holds every pixel that is not wholly clear
   SdlPicture() = default;
   SdlPicture(const SdlPicture&) = delete;
   SdlPicture& operator=(const SdlPicture&) = delete;
@@ -54,11 +56,15 @@ struct SdlPicture {
   }
 };
 
-// An SDL texture with its size in texels and whether every texel is opaque.
+// An SDL texture with its size in texels and whether every texel is opaque; pixels is the
+// picture it was made from (kept by the Texture), when there is one, and shown the part of
+// it holding every texel that is not wholly clear.
 struct Drawable {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   bool opaque = false;
+  SDL_Surface* pixels = nullptr;
+  SDL_Rect shown{};
 };
 
 // Texels x0..x1, y0..y1 (y down) of a texture drawn over a quad: its bottom-left corner
@@ -68,20 +74,34 @@ struct Texels {
   float x0, y0, x1, y1;
 };
 
-bool allOpaque(SDL_Surface* surface) {
-  if (SDL_LockSurface(surface) != 0) return false;
+// Whether every pixel of the picture is opaque, and the part holding its not wholly clear
+// ones (the whole picture when it cannot be read).
+void scanAlpha(SdlPicture& picture) {
+  SDL_Surface* surface = picture.surface;
+  picture.opaque = false;
+  picture.shown = {0, 0, surface->w, surface->h};
+  if (SDL_LockSurface(surface) != 0) return;
+  const Uint32 mask = surface->format->Amask;
   bool opaque = true;
-  for (int y = 0; y < surface->h && opaque; ++y) {
+  int minX = surface->w, minY = surface->h, maxX = -1, maxY = -1;
+  for (int y = 0; y < surface->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                                       static_cast<ptrdiff_t>(y) * surface->pitch);
-    for (int x = 0; x < surface->w; ++x)
-      if ((row[x] & surface->format->Amask) != surface->format->Amask) {
-        opaque = false;
-        break;
+    for (int x = 0; x < surface->w; ++x) {
+      const Uint32 alpha = row[x] & mask;
+      if (alpha != mask) opaque = false;
+      if (alpha != 0) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = y;
       }
+    }
   }
   SDL_UnlockSurface(surface);
-  return opaque;
+  picture.opaque = opaque;
+  picture.shown =
+      maxX < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
 SDL_Surface* blankSurface(int w, int h) {
@@ -96,9 +116,11 @@ std::shared_ptr<SdlPicture> decodePicture(const Texture& texture) {
   if (!bytes) {
     // Declared in memory without a file: a white picture, so the node's colour shows.
     picture->surface = blankSurface(1, 1);
-    if (picture->surface)
+    if (picture->surface) {
       SDL_FillRect(picture->surface, nullptr,
                    SDL_MapRGBA(picture->surface->format, 255, 255, 255, 255));
+      picture->shown = {0, 0, 1, 1};
+    }
     picture->opaque = true;
     return picture;
   }
@@ -116,7 +138,7 @@ std::shared_ptr<SdlPicture> decodePicture(const Texture& texture) {
                   "); drawn as a placeholder");
     return picture;
   }
-  picture->opaque = allOpaque(picture->surface);
+  scanAlpha(*picture);
   return picture;
 }
 
@@ -186,6 +208,9 @@ struct SdlRenderer::Impl {
   float kx = 1, ky = 1;  // design points to output pixels
   std::uint64_t frame = 0;
   size_t primitivesDrawn = 0;
+  // Offscreen, the clear waits for the first drawing, which may cover the whole output.
+  bool clearPending = false;
+  Color4B pendingClearColor{};
 
   struct TextureEntry {
     std::weak_ptr<SdlPicture> picture;  // what texture was made from
@@ -246,11 +271,25 @@ struct SdlRenderer::Impl {
     PrimitiveDrawing::instance().beginFrame();
     primitivesDrawn = 0;
     prune();
-    if (clear) {
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-      SDL_RenderClear(renderer);
-    }
+    clearPending = clear;
+    pendingClearColor = clearColor;
+    if (!surface) settleClear();
+  }
+
+  // Clears now if the frame's clear still waits.
+  void settleClear() {
+    if (!clearPending) return;
+    clearPending = false;
+    const Color4B c = pendingClearColor;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer);
+  }
+
+  // Draws everything queued so far into the offscreen surface, for writing to it directly.
+  void settleSurface() {
+    settleClear();
+    SDL_RenderFlush(renderer);
   }
 
   void prune() {
@@ -298,7 +337,8 @@ struct SdlRenderer::Impl {
       }
       SDL_SetTextureScaleMode(entry.texture, hardware ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
-    return {entry.texture, picture->surface->w, picture->surface->h, picture->opaque};
+    return {entry.texture,   picture->surface->w, picture->surface->h,
+            picture->opaque, picture->surface,    picture->shown};
   }
 
   // Text -----------------------------------------------------------------------------------
@@ -403,8 +443,33 @@ struct SdlRenderer::Impl {
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = vertex(toWorld, corners[i], color, 0, 0);
     if (!onScreen(v, 4, width, height)) return;
+    settleClear();
     SDL_SetRenderDrawBlendMode(renderer, mode);
     SDL_RenderGeometry(renderer, nullptr, v, 4, kQuadIndices, 6);
+  }
+
+  // True when SDL_RenderCopyF of texels src over dst (both inside their pictures) fills every
+  // output pixel: SDL truncates dst's position and size.
+  bool coversOutput(const SDL_Rect& src, const SDL_FRect& dst, const Drawable& d) const {
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > d.width ||
+        src.y + src.h > d.height)
+      return false;
+    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+    return x <= 0 && y <= 0 && x + static_cast<int>(dst.w) >= width &&
+           y + static_cast<int>(dst.h) >= height;
+  }
+
+  // True when blendTexels() upright takes the pixels and texels SDL_RenderCopyF takes: at
+  // the texels' own size (src cut to the picture, as both do), or scaled but wholly inside
+  // the output.
+  bool sameAsUprightCopy(const SDL_Rect& src, const SDL_FRect& dst, const Drawable& d) const {
+    const SDL_Rect picture{0, 0, d.width, d.height};
+    SDL_Rect texels;
+    if (!SDL_IntersectRect(&src, &picture, &texels)) return true;  // neither draws anything
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    return (at.w == texels.w && at.h == texels.h) ||
+           (at.x >= 0 && at.y >= 0 && at.x + at.w <= width && at.y + at.h <= height);
   }
 
   // Draws texels t of d over the quad corners (bottom-left, bottom-right, top-right,
@@ -457,15 +522,30 @@ struct SdlRenderer::Impl {
       // Blending is skipped only where nothing around the picture is touched.
       const bool copy = d.opaque && color.a == 255 && mode == SDL_BLENDMODE_BLEND && angle == 0 &&
                         flip == SDL_FLIP_NONE;
+      const bool upright = angle == 0 && flip == SDL_FLIP_NONE;
+      if (copy && coversOutput(src, dst, d))
+        clearPending = false;  // every pixel of the clear would be drawn over
+      else
+        settleClear();
+      // Offscreen, our own blend: SDL's software renderer turns a copy of the whole picture
+      // before blending it, and modulates or scales through a slow generic blitter. Upright,
+      // ours lands exactly where SDL's does, except scaled and cut by the output's edge.
+      if (!copy && surface && d.pixels && mode == SDL_BLENDMODE_BLEND &&
+          (!upright || sameAsUprightCopy(src, dst, d))) {
+        settleSurface();
+        blendTexels(surface, d.pixels, d.shown, src, dst, angle, flip, color);
+        return;
+      }
       SDL_SetTextureColorMod(d.texture, color.r, color.g, color.b);
       SDL_SetTextureAlphaMod(d.texture, color.a);
       SDL_SetTextureBlendMode(d.texture, copy ? SDL_BLENDMODE_NONE : mode);
-      if (angle == 0 && flip == SDL_FLIP_NONE)
+      if (upright)
         SDL_RenderCopyF(renderer, d.texture, &src, &dst);
       else
         SDL_RenderCopyExF(renderer, d.texture, &src, &dst, angle, nullptr, flip);
       return;
     }
+    settleClear();
     // Sheared: triangles. (The software renderer samples them a fraction of a texel off.)
     const float tw = static_cast<float>(std::max(d.width, 1)),
                 th = static_cast<float>(std::max(d.height, 1));
@@ -492,6 +572,7 @@ struct SdlRenderer::Impl {
     SDL_Vertex bounds[4];
     for (int i = 0; i < 4; ++i) bounds[i].position = outline[i];
     if (!onScreen(bounds, 4, width, height)) return;
+    settleClear();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, kPlaceholderOutline.r, kPlaceholderOutline.g,
                            kPlaceholderOutline.b, alpha);
@@ -541,6 +622,7 @@ struct SdlRenderer::Impl {
     for (size_t i = 0; i < v.size(); ++i)
       v[i] = {toPixel(draw.toWorld.apply(draw.vertices[i])), color, {0, 0}};
     if (!onScreen(v.data(), v.size(), width, height)) return;
+    settleClear();
     std::vector<SDL_FPoint> points(v.size());
     for (size_t i = 0; i < v.size(); ++i) points[i] = v[i].position;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -580,6 +662,7 @@ struct SdlRenderer::Impl {
     // Darkens to black over the first half, brightens back over the second.
     const float p = director.transitionProgress();
     const float black = 1 - std::fabs(1 - 2 * p);
+    settleClear();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, toByte(black));
     SDL_RenderFillRect(renderer, nullptr);
@@ -635,6 +718,7 @@ void SdlRenderer::beginFrame() { impl_->startDrawing(true, clearColor_); }
 void SdlRenderer::endFrame() {
   impl_->flushPrimitives();
   impl_->fade();
+  impl_->settleClear();
   if (impl_->window)
     SDL_RenderPresent(impl_->renderer);
   else
@@ -645,7 +729,7 @@ void SdlRenderer::beginDrawing(bool clear) { impl_->startDrawing(clear, clearCol
 
 void SdlRenderer::endDrawing() {
   impl_->flushPrimitives();
-  SDL_RenderFlush(impl_->renderer);
+  impl_->settleSurface();
 }
 
 Size SdlRenderer::outputSize() const {
@@ -763,7 +847,7 @@ Image SdlRenderer::captureFrame() const {
   image.width = impl_->width;
   image.height = impl_->height;
   image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-  SDL_RenderFlush(impl_->renderer);
+  impl_->settleSurface();
   int result = -1;
   if (SDL_Surface* s = impl_->surface) {
     if (SDL_LockSurface(s) == 0) {

@@ -14,7 +14,10 @@
 // between scenes, the frame ends under black: the outgoing scene darkens over the first
 // half, the incoming one brightens over the second.
 //
-// The offscreen renderer needs no display and no video subsystem. Main thread only.
+// The offscreen renderer needs no display and no video subsystem. It blends pictures
+// straight into its surface (turned ones without SDL's temporary turned copy), by SDL's own
+// integer formulas and, upright, on SDL's own pixels; a window's renderer leaves all to SDL.
+// Main thread only.
 
 #include <memory>
 #include <string>
