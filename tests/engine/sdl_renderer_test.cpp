@@ -425,19 +425,25 @@ TEST_F(SdlRendererTest, ParticlesAreDrawnWhereTheyLiveInTheirColour) {
   EXPECT_EQ(countPixels(image, {400, 150, 224, 130}, yellow), 0) << "nothing below the emitter";
 }
 
-TEST_F(SdlRendererTest, SkeletonRegionsAreDrawnFromTheirAtlasPage) {
-  // A 64 x 64 page: the region "body" (40 x 20 at the top-left) red, the rest blue.
-  files().addMemoryFile(
-      "hero.png", pngOf(64, 64, [](int x, int y) { return x < 40 && y < 20 ? kRed : kBlue; }));
-  files().addMemoryFile("hero.atlas",
-                        "\nhero.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\n"
-                        "repeat: none\nbody\n  rotate: false\n  xy: 0, 0\n  size: 40, 20\n"
-                        "  orig: 40, 20\n  offset: 0, 0\n  index: -1\n");
-  files().addMemoryFile("hero.json", R"({"skeleton": {"width": 40, "height": 20},
+// A skeleton NAME.json with one 40 x 20 region "body" on the atlas page NAME.png (64 x 64).
+void addOneRegionSkeleton(const std::string& name) {
+  FileSystem& files = Director::instance().fileSystem();
+  files.addMemoryFile(name + ".atlas",
+                      "\n" + name + ".png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\n"
+                      "repeat: none\nbody\n  rotate: false\n  xy: 0, 0\n  size: 40, 20\n"
+                      "  orig: 40, 20\n  offset: 0, 0\n  index: -1\n");
+  files.addMemoryFile(name + ".json", R"({"skeleton": {"width": 40, "height": 20},
     "bones": [{"name": "root"}],
     "slots": [{"name": "body", "bone": "root", "attachment": "body"}],
     "skins": {"default": {"body": {"body": {"width": 40, "height": 20}}}},
     "animations": {}})");
+}
+
+TEST_F(SdlRendererTest, SkeletonRegionsAreDrawnFromTheirAtlasPage) {
+  // A 64 x 64 page: the region "body" (40 x 20 at the top-left) red, the rest blue.
+  files().addMemoryFile(
+      "hero.png", pngOf(64, 64, [](int x, int y) { return x < 40 && y < 20 ? kRed : kBlue; }));
+  addOneRegionSkeleton("hero");
   auto hero = SkeletonAnimation::create("hero.json", "hero.atlas");
   hero->setPosition(300, 300);
   hero->setScale(2);
@@ -452,15 +458,7 @@ TEST_F(SdlRendererTest, SkeletonRegionsAreDrawnFromTheirAtlasPage) {
 }
 
 TEST_F(SdlRendererTest, SkeletonWithoutItsPictureDrawsPlaceholders) {
-  files().addMemoryFile("ghost.atlas",
-                        "\nghost.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\n"
-                        "repeat: none\nbody\n  rotate: false\n  xy: 0, 0\n  size: 40, 20\n"
-                        "  orig: 40, 20\n  offset: 0, 0\n  index: -1\n");
-  files().addMemoryFile("ghost.json", R"({"skeleton": {"width": 40, "height": 20},
-    "bones": [{"name": "root"}],
-    "slots": [{"name": "body", "bone": "root", "attachment": "body"}],
-    "skins": {"default": {"body": {"body": {"width": 40, "height": 20}}}},
-    "animations": {}})");
+  addOneRegionSkeleton("ghost");
   auto ghost = SkeletonAnimation::create("ghost.json", "ghost.atlas");
   ghost->setPosition(300, 300);
   ghost->setScale(2);
