@@ -286,8 +286,10 @@ void LevelLayer::runHintStartGuard() {
 
 void LevelLayer::lockHint(float seconds) {
   hintLocked_ = true;
-  scheduleOnce(&LevelLayer::releaseHintLock, seconds);
+  armHintRelease(seconds);
 }
+
+void LevelLayer::armHintRelease(float seconds) { scheduleOnce(&LevelLayer::releaseHintLock, seconds); }
 
 void LevelLayer::releaseHintLock(float dt) {
   (void)dt;

@@ -200,6 +200,9 @@ class LevelLayer : public engine::Layer {
  protected:
   /// The level's own step at the index-th '+' of its duty string (from 0).
   virtual void ownBuildStep(int index) { (void)index; }
+  /// Arms the lock's release after seconds; a level whose release timer has a name of its
+  /// own arms that one instead, which must call releaseHintLock().
+  virtual void armHintRelease(float seconds);
 
  private:
   bool pressStandard(engine::Node& button);

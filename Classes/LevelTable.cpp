@@ -1,6 +1,8 @@
 #include "LevelTable.h"
 
 #include "GameGlobals.h"
+#include "matching/phase13_alphatopic.h"
+#include "matching/phase7_pictopic.h"
 
 namespace {
 
@@ -12,13 +14,13 @@ constexpr LevelRow kLevels[kLevelCount] = {
     {4, "Phase_4_jigsawpuzzle", nullptr, nullptr, 0},
     {5, "Phase5_JoinTheDots", nullptr, &shapeCounter, 1},
     {6, "Phase6_MakeShape", nullptr, &phs6_shapeNo, 1},
-    {7, "phase7_pictopic", nullptr, nullptr, 0},
+    {7, "phase7_pictopic", &phase7_pictopic::scene, nullptr, 0},
     {8, "phase8_playing_view", nullptr, nullptr, 0},
     {9, "phase9_puzzle", nullptr, &phs9_level, 1},
     {10, "Phase10_Removeshapes", nullptr, nullptr, 0},
     {11, "DozeduMathShapes", nullptr, nullptr, 0},
     {12, "phase12_train", nullptr, nullptr, 0},
-    {13, "phase13_alphatopic", nullptr, nullptr, 0},
+    {13, "phase13_alphatopic", &phase13_alphatopic::scene, nullptr, 0},
 };
 
 }  // namespace

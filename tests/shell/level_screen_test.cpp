@@ -176,7 +176,8 @@ TEST(LevelScreen, NavigationResetsOnlyTheChosenLevelsOwnCounter) {
     d.tap(ChooserDriver::kCentreButton);
     d.advance(1.1);
     for (int* counter : counters) EXPECT_EQ(*counter, counter == c.counter ? c.start : 42);
-    EXPECT_TRUE(d.logContains(ChooserDriver::formatted("Level %d is not built yet", c.level)));
+    const bool built = findLevelRow(c.level)->scene != nullptr;
+    EXPECT_NE(d.logContains(ChooserDriver::formatted("Level %d is not built yet", c.level)), built);
   }
 }
 
