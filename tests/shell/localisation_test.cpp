@@ -7,6 +7,7 @@
 #include "AppDelegate.h"
 #include "engine/services/device.h"
 #include "engine/services/file_system.h"
+#include "engine/services/plist.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -169,6 +170,25 @@ TEST_F(Lookup, LeavesTheDeviceLanguageIdAloneAndKeepsTheColumnApart) {
   EXPECT_EQ(LanguageID, 19);
   EXPECT_EQ(currentLanguageColumn(), 1);
   EXPECT_EQ(currentLanguageId(), 19);
+}
+
+// The table the repository ships for playing the game: every word the levels look up, in
+// all eleven columns, with English where English belongs.
+TEST_F(ShellTest, ShippedTableHoldsEveryShapeWordInElevenLanguages) {
+  director().fileSystem().setSearchPaths({std::string(TOVIMAREL_SOURCE_DIR) + "/assets"});
+  const engine::PlistValue table = engine::readPlist(director().fileSystem(), kMultiLanguageFile);
+  ASSERT_TRUE(table.isDictionary());
+  for (const char* word : {"circle", "heart", "hexagon", "oval", "pentagon", "rectangle", "square",
+                           "star", "triangle"}) {
+    SCOPED_TRACE(word);
+    const engine::PlistValue& row = table[word];
+    ASSERT_TRUE(row.isArray());
+    ASSERT_EQ(row.size(), static_cast<size_t>(kLanguageColumnCount));
+    for (size_t column = 0; column < row.size(); ++column)
+      EXPECT_FALSE(row[column].asString().empty()) << "column " << column;
+    EXPECT_EQ(row[kEnglishColumn].asString(), word);
+  }
+  EXPECT_TRUE(log_.lines().empty()) << ::testing::PrintToString(log_.lines());
 }
 
 }  // namespace
