@@ -61,8 +61,8 @@ const std::string& phase13_alphatopic::word(int number) const {
 }
 
 void phase13_alphatopic::prepareRound(int slots) {
-  for (int number = 1; number <= kMaxSlots; ++number)
-    words_[number] = number <= slots ? ZentuMultiLanguageString(kWordKeys[number]) : std::string();
+  for (int number = 1; number <= slots && number <= kMaxSlots; ++number)
+    words_[number] = ZentuMultiLanguageString(kWordKeys[number]);
 }
 
 void phase13_alphatopic::addPartner(int k, int number) {

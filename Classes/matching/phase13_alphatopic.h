@@ -40,7 +40,8 @@ class phase13_alphatopic : public MatchingQuiz {
   /// Timer callback: the level chooser, at once, without a transition.
   void redirect_level(float dt = 0);
 
-  /// Word number 1..8 as the round in play looked it up; empty outside the round's numbers.
+  /// Word number 1..8 as last looked up (each round looks up its numbers 1..n anew); empty
+  /// before any lookup and outside 1..8.
   const std::string& word(int number) const;
 
  protected:
