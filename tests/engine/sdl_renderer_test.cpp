@@ -748,6 +748,15 @@ struct ClearCase {
 
 void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
 
+// The white stretched picture, tinted red, centred at (x, y).
+void addRedScreen(Scene& scene, float x, float y, std::uint8_t opacity = 255) {
+  auto red = Sprite::create("screen.png");
+  red->setPosition(x, y);
+  red->setColor({255, 0, 0});
+  red->setOpacity(opacity);
+  scene.addChild(red);
+}
+
 class SdlRendererClearTest : public SdlRendererTest,
                              public ::testing::WithParamInterface<ClearCase> {};
 
@@ -765,31 +774,13 @@ TEST_P(SdlRendererClearTest, ClearShowsWhereverTheFrameIsNotCoveredByOpaquePixel
 INSTANTIATE_TEST_SUITE_P(
     Frames, SdlRendererClearTest,
     ::testing::Values(ClearCase{"NothingDrawn", [](Scene&) {}, kBlue},
+                      // Still every pixel: SDL truncates the position.
                       ClearCase{"OpaquePictureOverEveryPixel",
-                                [](Scene& scene) {
-                                  // Still every pixel: SDL truncates the position.
-                                  auto red = Sprite::create("screen.png");
-                                  red->setPosition(512.4f, 383.6f);
-                                  red->setColor({255, 0, 0});
-                                  scene.addChild(red);
-                                },
-                                kRed},
+                                [](Scene& scene) { addRedScreen(scene, 512.4f, 383.6f); }, kRed},
                       ClearCase{"OpaquePictureMissingTheFirstColumn",
-                                [](Scene& scene) {
-                                  auto red = Sprite::create("screen.png");
-                                  red->setPosition(513.5f, 384);
-                                  red->setColor({255, 0, 0});
-                                  scene.addChild(red);
-                                },
-                                kBlue},
+                                [](Scene& scene) { addRedScreen(scene, 513.5f, 384); }, kBlue},
                       ClearCase{"FadedPictureOverEveryPixel",
-                                [](Scene& scene) {
-                                  auto red = Sprite::create("screen.png");
-                                  red->setPosition(512, 384);
-                                  red->setColor({255, 0, 0});
-                                  red->setOpacity(128);
-                                  scene.addChild(red);
-                                },
+                                [](Scene& scene) { addRedScreen(scene, 512, 384, 128); },
                                 sdlBlend(kWhite, {255, 0, 0, 128}, kBlue, true)},
                       ClearCase{"PictureWithClearTexelsOverEveryPixel",
                                 [](Scene& scene) {
