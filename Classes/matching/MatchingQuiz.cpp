@@ -53,10 +53,7 @@ bool MatchingQuiz::init() {
     addChild(sprite, 0);
   }
 
-  layout_ = QuizLayout::Grid2x2;
-  slotCount_ = slotsOf(layout_);
-  prepareRound(slotCount_);
-  layOutRound(false);
+  setUpRound(QuizLayout::Grid2x2, false);
 
   engine::RefPtr<engine::Sprite> hint = engine::Sprite::create(rules_.hintPicture);
   hint->setPosition(designPoint(kHintAt.x, kHintAt.y));
@@ -69,8 +66,8 @@ bool MatchingQuiz::init() {
 
 // Rounds -------------------------------------------------------------------------------------
 
-int MatchingQuiz::slotsOf(QuizLayout layout) {
-  switch (layout) {
+int MatchingQuiz::slotCount() const {
+  switch (layout_) {
     case QuizLayout::Grid2x2: return 4;
     case QuizLayout::Grid3x2: return 6;
     case QuizLayout::Grid4x2: return 8;
@@ -79,19 +76,19 @@ int MatchingQuiz::slotsOf(QuizLayout layout) {
 }
 
 void MatchingQuiz::shuffleSlots() {
-  for (int i = 0; i < slotCount_; ++i) slotOrder_[i] = i;
+  for (int i = 0; i < slotCount(); ++i) slotOrder_[i] = i;
   engine::Random& random = engine::Director::instance().random();
-  for (int i = slotCount_ - 1; i >= 1; --i) {
+  for (int i = slotCount() - 1; i >= 1; --i) {
     const unsigned r = static_cast<unsigned>(random.next());
     std::swap(slotOrder_[i], slotOrder_[r % static_cast<unsigned>(i + 1)]);
   }
-  for (int i = 0; i < slotCount_; ++i) ++slotOrder_[i];
+  for (int i = 0; i < slotCount(); ++i) ++slotOrder_[i];
 }
 
 void MatchingQuiz::layOutRound(bool spin) {
   const float sx = screenFactorX();
   const float sy = screenFactorY();
-  const int n = slotCount_;
+  const int n = slotCount();
   const int p = n / 2;
   shuffleSlots();
 
@@ -131,12 +128,13 @@ void MatchingQuiz::layOutRound(bool spin) {
 
 void MatchingQuiz::buildRound(QuizLayout layout) {
   audio().playEffect(frameRow().hintVoice, false);
-  if (layout_ != layout) {
-    layout_ = layout;
-    slotCount_ = slotsOf(layout);
-  }
-  prepareRound(slotCount_);
-  layOutRound(true);
+  setUpRound(layout, true);
+}
+
+void MatchingQuiz::setUpRound(QuizLayout layout, bool spin) {
+  layout_ = layout;
+  prepareRound(slotCount());
+  layOutRound(spin);
 }
 
 void MatchingQuiz::Stage2(float) {
@@ -153,7 +151,7 @@ void MatchingQuiz::stage5(float) { buildRound(QuizLayout::Grid4x2); }
 // Items --------------------------------------------------------------------------------------
 
 engine::Sprite* MatchingQuiz::frame(int tag) const {
-  return tag >= 1 && tag <= slotCount_ ? frames_[tag - 1] : nullptr;
+  return tag >= 1 && tag <= slotCount() ? frames_[tag - 1] : nullptr;
 }
 
 engine::Sprite* MatchingQuiz::object(int tag) const {
@@ -173,7 +171,7 @@ void MatchingQuiz::touchesBegan(const std::vector<engine::Touch*>& touches) {
 
   if (hitsHint(touches.front()->location()) && !isHintLocked()) pressHint(*hintButton());
 
-  for (int i = 0; i < slotCount_; ++i)
+  for (int i = 0; i < slotCount(); ++i)
     if (holds(frames_[i], at)) touchedFrame_ = i + 1;
 
   const int p = pairCount();
@@ -274,7 +272,7 @@ void MatchingQuiz::check_wrong(float) {
 }
 
 void MatchingQuiz::normal_button(float) {
-  for (int i = 0; i < slotCount_; ++i) showPicture(frames_[i], kFramePicture);
+  for (int i = 0; i < slotCount(); ++i) showPicture(frames_[i], kFramePicture);
 }
 
 void MatchingQuiz::right_sound(float) {

@@ -143,10 +143,10 @@ class MatchingQuiz : public LevelLayer {
   // State, for the level's own code and for tests.
   /// The grid of the round in play.
   QuizLayout layout() const { return layout_; }
-  /// Slots of the round in play (4, 6 or 8).
-  int slotCount() const { return slotCount_; }
+  /// Slots of the round in play, by its grid (4, 6 or 8).
+  int slotCount() const;
   /// Pairs of the round in play.
-  int pairCount() const { return slotCount_ / 2; }
+  int pairCount() const { return slotCount() / 2; }
   /// Pairs found over the whole level, 0..16.
   int pairsFound() const { return pairsFound_; }
   /// Slot order[i] for i in 0..slotCount()-1: the shuffled slot numbers 1..n.
@@ -183,6 +183,7 @@ class MatchingQuiz : public LevelLayer {
 
  private:
   void armHintRelease(float seconds) override;
+  void setUpRound(QuizLayout layout, bool spin);
   void layOutRound(bool spin);
   void shuffleSlots();
   void judgeRight();
@@ -190,14 +191,12 @@ class MatchingQuiz : public LevelLayer {
   void tapItem(engine::Node& item, int slotIndex);
   void bounce(engine::Node& node);
   void logTouch(const char* what, const std::vector<engine::Touch*>& touches);
-  static int slotsOf(QuizLayout layout);
 
   MatchingQuizRules rules_;
   engine::Point touchPoint_;
   std::array<engine::Sprite*, kMaxSlots> frames_{};
   std::array<engine::Sprite*, kMaxPairs> objects_{};
   std::array<int, kMaxSlots> slotOrder_{};
-  int slotCount_ = 0;
   int objectTag_ = 0;
   int partnerTag_ = 0;
   int tapCount_ = 0;
