@@ -71,7 +71,7 @@ TEST_F(DemoClassTest, EachFunctionMakesItsStaticCall) {
       EXPECT_TRUE(engine::isJavaClassName(call.className)) << call.className;
       const auto signature = engine::parseJavaSignature(call.signature);
       ASSERT_TRUE(signature.has_value()) << call.signature;
-      EXPECT_EQ(signature->takesString, !call.args.empty());
+      EXPECT_EQ(static_cast<size_t>(signature->stringArgs), call.args.size());
     }
   }
 }
