@@ -11,18 +11,21 @@ import java.util.regex.Pattern;
 import java.util.stream.Stream;
 
 import org.tovimarel.app.AndroidJNI;
+import org.tovimarel.engine.EngineActivity;
 import org.tovimarel.engine.EngineRenderer;
 
 /**
- * Drives the game library's natives from a JVM as the app's Java part would: paths and
- * language, the first surface (launch), frames, touches, the back key, pause and resume,
- * the bridge class's natives from other threads, and a re-created surface. Checks what the
- * stand-ins received and what the settings file holds.
+ * Drives the game library's natives from a JVM as the app's Java part would: paths, the
+ * first surface (launch, which asks the Java part for the device's language), frames,
+ * touches, the back key, pause and resume, the bridge class's natives from other threads,
+ * and a re-created surface. Checks what the stand-ins received and what the settings file
+ * holds.
  * Run through IsolatedLauncher with -Dtovimarel.library=<path of the game library>.
  * Exits non-zero when a check fails.
  */
 public final class GameNativesTest {
     private static final String CALL_MULTILANG = "org/tovimarel/app/AppActivity.call_multilang";
+    private static final String DEVICE_LANGUAGE = "org/tovimarel/engine/EngineActivity.getDeviceLanguage";
 
     private static final List<String> failures = new ArrayList<>();
 
@@ -91,9 +94,12 @@ public final class GameNativesTest {
         // Progress of an earlier run: every level finished.
         Files.write(data.resolve("UserDefault.json"), "{\"LevelNo\": 14}\n".getBytes(StandardCharsets.UTF_8));
         EngineRenderer.nativeSetPaths(assets.toString(), data.toString());
-        EngineRenderer.nativeSetLanguage("ko");
+        // Asked of the Java part at launch: no nativeSetLanguage before the first surface.
+        EngineActivity.setDeviceLanguage("ko");
         CallLog.clear();
         EngineRenderer.nativeInit(1280, 800);
+        check(CallLog.lines().contains(DEVICE_LANGUAGE + "()"),
+                "launch asks the Java part for the device's language, got " + CallLog.lines());
         check(languageCalls().equals(List.of(CALL_MULTILANG + "(5)", CALL_MULTILANG + "(5)")),
                 "launch on a Korean device tells the Java part \"5\" twice, got " + languageCalls());
         String first = stored(data);
