@@ -27,7 +27,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   engine::setJavaVM(vm);
   engine::Director& director = engine::Director::instance();
   director.setJavaBridge(engine::makeJniBridge());
-  // The device's language comes from the Java part too.
+  // The device's language and its message boxes come from the Java part too.
   engine::useJavaForDevice(director.device());
   return JNI_VERSION_1_4;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/backend/jni/jni_bridge.h"
 #include "engine/services/device.h"
@@ -16,6 +17,10 @@ void useJavaForDevice(Device& device) {
   device.setLanguageQuery([bridge]() -> std::optional<std::string> {
     return bridge->callStaticForString(kEngineActivityClass, kDeviceLanguageMethod,
                                        kDeviceLanguageSignature);
+  });
+  device.setMessageBoxHandler([bridge](const std::string& title, const std::string& text) {
+    bridge->callStatic(kEngineActivityClass, kMessageBoxMethod, kMessageBoxSignature,
+                       std::vector<std::string>{title, text});
   });
 }
 

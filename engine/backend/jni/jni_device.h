@@ -1,6 +1,6 @@
 #pragma once
 // The device's Java side: the engine's activity in the app's Java part tells the device's
-// language.
+// language and shows system message boxes.
 
 namespace engine {
 
@@ -11,9 +11,12 @@ inline constexpr const char* kEngineActivityClass = "org/tovimarel/engine/Engine
 /// Its static method that returns the device's two-letter language code.
 inline constexpr const char* kDeviceLanguageMethod = "getDeviceLanguage";
 inline constexpr const char* kDeviceLanguageSignature = "()Ljava/lang/String;";
+/// Its static method that shows a system message box (title, text).
+inline constexpr const char* kMessageBoxMethod = "showMessageBox";
+inline constexpr const char* kMessageBoxSignature = "(Ljava/lang/String;Ljava/lang/String;)V";
 
 /// Makes device ask the Java part through a JNI bridge: its language query calls
-/// getDeviceLanguage on the calling thread.
+/// getDeviceLanguage, its message boxes call showMessageBox, each on the calling thread.
 /// Call it from the library-load entry, after setJavaVM().
 void useJavaForDevice(Device& device);
 
