@@ -12,6 +12,7 @@
 
 #include "engine/backend/sdl/sdl_font_table.h"
 #include "engine/base/log.h"
+#include "engine/services/device.h"
 #include "engine/services/file_system.h"
 #include "engine/time/director.h"
 
@@ -106,6 +107,14 @@ std::optional<std::pair<std::string, int>> fontconfigMatch(const InstalledFace& 
   }
   FcPatternDestroy(match);
   return found;
+}
+
+// Han characters alone are set in the forms of the device's language.
+CjkFlavour hanOnlyFlavour() {
+  const int language = Director::instance().device().currentLanguage();
+  if (language == Device::languageIndexForCode("ja")) return CjkFlavour::Japanese;
+  if (language == Device::languageIndexForCode("ko")) return CjkFlavour::Korean;
+  return CjkFlavour::Chinese;
 }
 
 }  // namespace
@@ -209,7 +218,7 @@ const std::vector<SdlFonts::Face>& SdlFonts::fallbacks(Script script, CjkFlavour
 
 std::vector<SdlFonts::Run> SdlFonts::runsOf(const Face& primary, int points, bool bold,
                                             std::u32string_view line) {
-  const CjkFlavour flavour = cjkFlavourOf(line);
+  const CjkFlavour flavour = cjkFlavourOf(line, hanOnlyFlavour());
   std::vector<Run> runs;
   for (const ScriptRun& piece : splitByScript(line)) {
     std::vector<Face> chain{primary};

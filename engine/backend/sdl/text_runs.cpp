@@ -37,9 +37,10 @@ bool isDigit(char32_t c) {
   return (c >= U'0' && c <= U'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
 }
 
-// Punctuation, symbols, spaces and combining marks that every script uses.
+// Punctuation, symbols, spaces and marks that every script uses, above U+0370 or inside a
+// script's block (below U+0370 what is not Latin is common anyway).
 bool common(char32_t c) {
-  return c < 0x0370 || isDigit(c) || (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) ||
+  return isDigit(c) || (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) ||
          (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE6F) || (c >= 0xFF00 && c <= 0xFF20) ||
          c == 0x060C || c == 0x061B || c == 0x061F || c == 0x0640 || c == 0x0964 || c == 0x0965 ||
          isDefaultIgnorable(c);
@@ -115,7 +116,7 @@ std::string encodeUtf8(std::u32string_view codePoints) {
 Script scriptOf(char32_t c) {
   for (const Range& r : kScriptRanges)
     if (c >= r.first && c <= r.last) return common(c) ? Script::Common : r.script;
-  return common(c) ? Script::Common : Script::Other;
+  return c < 0x0370 || common(c) ? Script::Common : Script::Other;
 }
 
 bool isRightToLeft(Script script) { return script == Script::Arabic || script == Script::Hebrew; }
@@ -158,13 +159,13 @@ std::vector<ScriptRun> splitByScript(std::u32string_view line) {
   return runs;
 }
 
-CjkFlavour cjkFlavourOf(std::u32string_view line) {
+CjkFlavour cjkFlavourOf(std::u32string_view line, CjkFlavour hanOnly) {
   bool hangul = false;
   for (char32_t c : line) {
     if (isKana(c)) return CjkFlavour::Japanese;
     hangul = hangul || isHangul(c);
   }
-  return hangul ? CjkFlavour::Korean : CjkFlavour::Chinese;
+  return hangul ? CjkFlavour::Korean : hanOnly;
 }
 
 bool lineIsRightToLeft(std::u32string_view line) {

@@ -14,8 +14,7 @@ namespace engine {
 /// (spaces, punctuation, digits, combining marks); Cjk is Han, kana and Hangul together.
 enum class Script { Common, Latin, Greek, Cyrillic, Arabic, Hebrew, Devanagari, Cjk, Other };
 
-/// Which face of the CJK fonts a line's Han characters take: Japanese when the line has
-/// kana, Korean when it has Hangul, Simplified Chinese otherwise.
+/// Which face of the CJK fonts a line's Han characters take (their forms differ by language).
 enum class CjkFlavour { Chinese, Japanese, Korean };
 
 /// The code points of UTF-8 text; each malformed byte becomes U+FFFD.
@@ -43,8 +42,9 @@ struct ScriptRun {
 /// Empty for an empty line.
 std::vector<ScriptRun> splitByScript(std::u32string_view line);
 
-/// The CJK face for a line.
-CjkFlavour cjkFlavourOf(std::u32string_view line);
+/// The CJK face for a line: Japanese when it has kana, Korean when it has Hangul, else
+/// hanOnly (the Han characters alone do not tell the language).
+CjkFlavour cjkFlavourOf(std::u32string_view line, CjkFlavour hanOnly);
 
 /// True when the line reads right to left: its first letter is of such a script.
 bool lineIsRightToLeft(std::u32string_view line);
