@@ -1,15 +1,15 @@
 #pragma once
 // Which installed fonts the sdl backend draws with: the game's font names that the assets do
 // not hold, and the fonts that fill in the scripts a label's own font lacks. Each font is
-// looked up through fontconfig by family and style, then at the path its Debian package
-// installs it to. Private to the sdl backend.
+// found at the path its Debian package installs it to (scripts/setup-deps.sh installs them),
+// and its face by family. Private to the sdl backend.
 
 #include "engine/backend/sdl/text_runs.h"
 
 namespace engine {
 
-/// A face of an installed font: fontconfig family and style, and the Debian file (a
-/// collection file holds several faces; the family picks one).
+/// A face of an installed font: its family and style, and the Debian file (a collection
+/// file holds several faces; the family picks one).
 struct InstalledFace {
   const char* family;
   const char* style;

@@ -1,7 +1,5 @@
 #include "engine/backend/sdl/sdl_fonts.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -63,8 +61,8 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-// The face of a collection file whose family is family; -1 when none is.
-int faceIndexOf(const std::string& path, const char* family) {
+// The face of a font file of that family and style; -1 when none is.
+int faceIndexOf(const std::string& path, const char* family, const char* style) {
   TTF_Font* first = TTF_OpenFontIndex(path.c_str(), 12, 0);
   if (!first) return -1;
   const long faces = std::max(1L, TTF_FontFaces(first));
@@ -73,40 +71,13 @@ int faceIndexOf(const std::string& path, const char* family) {
     TTF_Font* face = TTF_OpenFontIndex(path.c_str(), 12, i);
     if (!face) continue;
     const char* name = TTF_FontFaceFamilyName(face);
-    const bool match = name && equalIgnoringCase(name, family);
+    const char* faceStyle = TTF_FontFaceStyleName(face);
+    const bool match = name && faceStyle && equalIgnoringCase(name, family) &&
+                       equalIgnoringCase(faceStyle, style);
     TTF_CloseFont(face);
     if (match) return static_cast<int>(i);
   }
   return -1;
-}
-
-// fontconfig's file and face for a family and style, when it has that family.
-std::optional<std::pair<std::string, int>> fontconfigMatch(const InstalledFace& wanted) {
-  if (!FcInit()) return std::nullopt;
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return std::nullopt;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.family));
-  FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(wanted.style));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return std::nullopt;
-  std::optional<std::pair<std::string, int>> found;
-  // fontconfig always answers with some font; only the family asked for will do.
-  bool family = false;
-  FcChar8* name = nullptr;
-  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-    family = family || equalIgnoringCase(reinterpret_cast<const char*>(name), wanted.family);
-  FcChar8* file = nullptr;
-  int index = 0;
-  if (family && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    found.emplace(reinterpret_cast<const char*>(file), index);
-  }
-  FcPatternDestroy(match);
-  return found;
 }
 
 // Han characters alone are set in the forms of the device's language.
@@ -147,10 +118,8 @@ std::string SdlFonts::installedFontFor(const std::string& fontName) const {
 std::optional<SdlFonts::Face> SdlFonts::findInstalled(const InstalledFace& wanted) const {
   if (auto it = installed_.find(&wanted); it != installed_.end()) return it->second;
   std::optional<Face> found;
-  if (auto match = fontconfigMatch(wanted)) {
-    found = Face{match->first, match->second, true};
-  } else if (ready_ && std::filesystem::exists(wanted.debianPath)) {
-    const int index = faceIndexOf(wanted.debianPath, wanted.family);
+  if (ready_ && std::filesystem::exists(wanted.debianPath)) {
+    const int index = faceIndexOf(wanted.debianPath, wanted.family, wanted.style);
     if (index >= 0) found = Face{wanted.debianPath, index, true};
   }
   installed_.emplace(&wanted, found);

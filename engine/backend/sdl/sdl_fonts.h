@@ -25,8 +25,8 @@ struct InstalledFace;
 /// A font service that opens fonts with SDL2_ttf. A label's font is read through the
 /// director's file system (so in-memory test files work too); the game's font names that
 /// the assets lack stand for installed free fonts, and the scripts a label's font cannot
-/// draw (CJK, Devanagari, Arabic, ...) are set in installed fallback fonts found through
-/// fontconfig or at their Debian paths (see sdl_font_table.h); Han characters take the
+/// draw (CJK, Devanagari, Arabic, ...) are set in installed fallback fonts found at their
+/// Debian paths (see sdl_font_table.h); Han characters take the
 /// Japanese forms in a line with kana or on a Japanese device, the Korean ones in a line with
 /// Hangul or on a Korean device, the Simplified Chinese ones otherwise. Each run of one script is
 /// shaped by HarfBuzz in its script's direction; a line whose first letter reads right to
