@@ -164,14 +164,12 @@ TTF_Font* SdlFonts::open(const Face& face, int points) {
   return font;
 }
 
-const std::vector<SdlFonts::Face>& SdlFonts::fallbacks(Script script, CjkFlavour flavour, bool bold) {
+const std::vector<const InstalledFace*>& SdlFonts::fallbacks(Script script, CjkFlavour flavour,
+                                                             bool bold) {
   const auto key = std::make_tuple(script, script == Script::Cjk ? flavour : CjkFlavour::Chinese, bold);
   if (auto it = fallbacks_.find(key); it != fallbacks_.end()) return it->second;
-  std::vector<Face> faces;
-  auto add = [&](const FallbackFont& row) {
-    if (auto face = findInstalled(bold ? row.bold : row.regular))
-      if (std::find(faces.begin(), faces.end(), *face) == faces.end()) faces.push_back(*face);
-  };
+  std::vector<const InstalledFace*> faces;
+  auto add = [&](const FallbackFont& row) { faces.push_back(bold ? &row.bold : &row.regular); };
   // The script's own fonts, then the general ones, then any: a Common run may hold a
   // symbol only a CJK font has.
   for (const FallbackFont& row : kFallbackFonts)
@@ -181,7 +179,9 @@ const std::vector<SdlFonts::Face>& SdlFonts::fallbacks(Script script, CjkFlavour
   for (const FallbackFont& row : kFallbackFonts)
     if (row.script == Script::Common) add(row);
   for (const FallbackFont& row : kFallbackFonts)
-    if (row.script != Script::Common && (row.script != Script::Cjk || row.flavour == flavour)) add(row);
+    if (row.script != Script::Common && row.script != script &&
+        (row.script != Script::Cjk || row.flavour == flavour))
+      add(row);
   return fallbacks_.emplace(key, std::move(faces)).first->second;
 }
 
@@ -190,18 +190,30 @@ std::vector<SdlFonts::Run> SdlFonts::runsOf(const Face& primary, int points, boo
   const CjkFlavour flavour = cjkFlavourOf(line, hanOnlyFlavour());
   std::vector<Run> runs;
   for (const ScriptRun& piece : splitByScript(line)) {
-    std::vector<Face> chain{primary};
-    for (const Face& f : fallbacks(piece.script, flavour, bold)) chain.push_back(f);
-    std::vector<TTF_Font*> fonts;
-    for (const Face& f : chain) fonts.push_back(open(f, points));
+    const std::vector<const InstalledFace*>& rows = fallbacks(piece.script, flavour, bold);
+    // The label's font, then the fallbacks, each found and opened only when it is needed.
+    const size_t count = rows.size() + 1;
+    std::vector<std::optional<Face>> chain(count);
+    std::vector<TTF_Font*> fonts(count, nullptr);
+    std::vector<bool> tried(count, false);
+    auto fontAt = [&](size_t f) {
+      if (!tried[f]) {
+        tried[f] = true;
+        chain[f] = f == 0 ? std::optional<Face>(primary) : findInstalled(*rows[f - 1]);
+        if (chain[f]) fonts[f] = open(*chain[f], points);
+      }
+      return fonts[f];
+    };
     auto provides = [&](size_t font, char32_t c) {
-      return fonts[font] && (isDefaultIgnorable(c) || TTF_GlyphIsProvided32(fonts[font], c));
+      TTF_Font* f = fontAt(font);
+      return f && (isDefaultIgnorable(c) || TTF_GlyphIsProvided32(f, c));
     };
     auto makeRun = [&](size_t font, size_t begin, size_t end) {
       Run run;
-      run.fontFile = chain[font].file;
-      run.faceIndex = chain[font].index;
-      run.installed = chain[font].installed;
+      const Face& face = chain[font] ? *chain[font] : primary;
+      run.fontFile = face.file;
+      run.faceIndex = face.index;
+      run.installed = face.installed;
       run.text = encodeUtf8(line.substr(begin, end - begin));
       run.script = scriptTag(piece.script, flavour);
       run.rightToLeft = piece.rightToLeft();
@@ -209,13 +221,13 @@ std::vector<SdlFonts::Run> SdlFonts::runsOf(const Face& primary, int points, boo
     };
     // One font for the whole run keeps it shaped as one; only when no font has it all is it
     // split, each code point in the first font that has it (the label's own, boxes, if none).
-    size_t whole = chain.size();
-    for (size_t f = 0; f < chain.size() && whole == chain.size(); ++f) {
-      bool all = fonts[f] != nullptr;
+    size_t whole = count;
+    for (size_t f = 0; f < count && whole == count; ++f) {
+      bool all = fontAt(f) != nullptr;
       for (size_t i = piece.begin; all && i < piece.end; ++i) all = provides(f, line[i]);
       if (all) whole = f;
     }
-    if (whole < chain.size()) {
+    if (whole < count) {
       makeRun(whole, piece.begin, piece.end);
       continue;
     }

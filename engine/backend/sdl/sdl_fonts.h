@@ -89,7 +89,7 @@ class SdlFonts : public FontService {
   };
 
   TTF_Font* open(const Face& face, int points);
-  const std::vector<Face>& fallbacks(Script script, CjkFlavour flavour, bool bold);
+  const std::vector<const InstalledFace*>& fallbacks(Script script, CjkFlavour flavour, bool bold);
   std::optional<Face> findInstalled(const InstalledFace& face) const;
   std::vector<Run> runsOf(const Face& primary, int points, bool bold, std::u32string_view line);
   bool setShaping(TTF_Font* font, const Run& run);
@@ -98,7 +98,7 @@ class SdlFonts : public FontService {
   bool ready_ = false;
   std::map<std::string, std::optional<std::vector<std::uint8_t>>> bytes_;  // read by open fonts
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;          // null: failed to open
-  std::map<std::tuple<Script, CjkFlavour, bool>, std::vector<Face>> fallbacks_;
+  std::map<std::tuple<Script, CjkFlavour, bool>, std::vector<const InstalledFace*>> fallbacks_;
   mutable std::map<const InstalledFace*, std::optional<Face>> installed_;
   std::set<std::string> logged_;
 };
