@@ -6,8 +6,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  openjdk-17-jdk-headless xvfb xauth
-  fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-comfortaa fonts-quicksand
+  fonts-noto-core fonts-noto-cjk fonts-comfortaa fonts-quicksand
+  openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do
