@@ -41,11 +41,8 @@ std::string named(const char* format, int a, int b) {
 class JigsawDriver : public PuzzleDriver {
  public:
   /// pack: play with the asset pack; else with small pictures of known sizes.
-  explicit JigsawDriver(bool pack = false) {
-    if (pack) {
-      addAssetsFolder(kAssetPack);
-      return;
-    }
+  explicit JigsawDriver(bool pack = false) : PuzzleDriver(pack) {
+    if (pack) return;
     for (const char* name : {"ipad.png", "image_bg.png"}) picture(name, 1024, 768);
     picture("popup.png", 700, 560);
     picture("Phase_2_hint.png", 80, 80);
@@ -161,7 +158,7 @@ class JigsawTest : public ::testing::Test, public JigsawDriver {};
 
 class JigsawPlayThrough : public ::testing::TestWithParam<bool>, public JigsawDriver {
  public:
-  JigsawPlayThrough() : JigsawDriver(false) {}
+  JigsawPlayThrough() : JigsawDriver(true) {}
 };
 
 TEST_P(JigsawPlayThrough, FromTheChooserThroughFivePuzzlesBackToTheChooser) {
@@ -255,6 +252,7 @@ TEST_P(JigsawPlayThrough, FromTheChooserThroughFivePuzzlesBackToTheChooser) {
   frames(3);
   EXPECT_TRUE(chooserRunning()) << "no chooser 6 s after the last piece";
   EXPECT_FALSE(engine::Director::instance().isInTransition());
+  expectNothingMissing();
 }
 
 INSTANTIATE_TEST_SUITE_P(Level4, JigsawPlayThrough, ::testing::Bool(),
@@ -406,11 +404,17 @@ TEST_F(JigsawTest, PiecesFlyForTheirOwnTimesAndLandTogetherByFiveSeconds) {
   for (float t : {1.0f, 1.5f, 2.0f}) {
     SCOPED_TRACE("after " + std::to_string(t) + " s");
     advanceTo(built + 3.0 + t - 3 * kFrame);
-    for (int i = 1; i <= 7; ++i)
-      if (seconds[i - 1] >= t) EXPECT_GT(layer->loosePiece(i)->numberOfRunningActions(), 0u) << "piece " << i << " still flies";
+    for (int i = 1; i <= 7; ++i) {
+      if (seconds[i - 1] >= t) {
+        EXPECT_GT(layer->loosePiece(i)->numberOfRunningActions(), 0u) << "piece " << i << " flies";
+      }
+    }
     advanceTo(built + 3.0 + t + 2 * kFrame);
-    for (int i = 1; i <= 7; ++i)
-      if (seconds[i - 1] <= t) EXPECT_EQ(layer->loosePiece(i)->numberOfRunningActions(), 0u) << "piece " << i << " landed";
+    for (int i = 1; i <= 7; ++i) {
+      if (seconds[i - 1] <= t) {
+        EXPECT_EQ(layer->loosePiece(i)->numberOfRunningActions(), 0u) << "piece " << i << " landed";
+      }
+    }
   }
 }
 

@@ -80,11 +80,8 @@ constexpr Point kPlates[3] = {{65, 682}, {65, 564}, {65, 446}};
 class ShadowPuzzleDriver : public PuzzleDriver {
  public:
   /// pack: play with the asset pack; else with small pictures of known sizes.
-  explicit ShadowPuzzleDriver(bool pack = false) {
-    if (pack) {
-      addAssetsFolder(kAssetPack);
-      return;
-    }
+  explicit ShadowPuzzleDriver(bool pack = false) : PuzzleDriver(pack) {
+    if (pack) return;
     for (const char* name : {"phase9_ipad.png", "phase9_bg.png"}) picture(name, 1024, 768);
     picture("phase9_popup.png", 640, 520);
     picture("phase9_button.png", 110, 110);
@@ -163,7 +160,7 @@ class ShadowPuzzleTest : public ::testing::Test, public ShadowPuzzleDriver {};
 
 class ShadowPuzzlePlayThrough : public ::testing::TestWithParam<bool>, public ShadowPuzzleDriver {
  public:
-  ShadowPuzzlePlayThrough() : ShadowPuzzleDriver(false) {}
+  ShadowPuzzlePlayThrough() : ShadowPuzzleDriver(true) {}
 };
 
 TEST_P(ShadowPuzzlePlayThrough, FromTheChooserThroughThreeRoundsBackToTheChooser) {
@@ -245,6 +242,7 @@ TEST_P(ShadowPuzzlePlayThrough, FromTheChooserThroughThreeRoundsBackToTheChooser
   frames(3);
   EXPECT_TRUE(chooserRunning()) << "no chooser 3.5 s after the last fill";
   EXPECT_FALSE(engine::Director::instance().isInTransition());
+  expectNothingMissing();
 }
 
 INSTANTIATE_TEST_SUITE_P(Level9, ShadowPuzzlePlayThrough, ::testing::Bool(),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
@@ -23,6 +24,7 @@
 #include "engine/services/audio.h"
 #include "engine/time/director.h"
 #include "shell/chooser_driver.h"
+#include "support/asset_pack.h"
 #include "support/game_globals_reset.h"
 
 namespace puzzle_test {
@@ -30,8 +32,6 @@ namespace puzzle_test {
 inline constexpr double kFrame = 1.0 / 60.0;
 inline constexpr const char* kStarSound = "PARTICLE.mp3";
 inline constexpr const char* kDoneSound = "particle1.mp3";
-/// The folder of the asset pack the build makes.
-inline const std::string kAssetPack = std::string(TOVIMAREL_BINARY_DIR) + "/assets";
 
 /// A short particle file drawn with texture.
 inline std::string particleFile(const std::string& texture) {
@@ -48,9 +48,13 @@ inline std::string particleFile(const std::string& texture) {
 
 class PuzzleDriver : public ChooserDriver {
  public:
-  /// With small pictures of the gear panel and the celebration layer's particle files; a
-  /// test that plays with the asset pack calls usePack() instead of declaring pictures.
-  PuzzleDriver() {
+  /// pack: plays with the asset pack; else with small pictures of the gear panel and short
+  /// particle files of the celebration layer, declared in memory.
+  explicit PuzzleDriver(bool pack) : pack_(pack) {
+    if (pack) {
+      addAssetsFolder(kAssetPackFolder);
+      return;
+    }
     for (const char* name : {"Zq_setting.png", "Zq_menu.png", "Zq_sound-on.png", "Zq_sound-off.png",
                              "Zq_share.png"})
       picture(name, 80, 80);
@@ -125,6 +129,22 @@ class PuzzleDriver : public ChooserDriver {
   }
 
   bool chooserRunning() const { return runningLayer<LevelScreen>() != nullptr; }
+
+  /// With the pack: every effect played since mark is a file of the pack, and nothing was
+  /// logged as missing. (The test's audio is silent, so it cannot tell a missing sound.)
+  void expectNothingMissing(size_t mark = 0) const {
+    ASSERT_TRUE(pack_) << "only a test that plays with the pack can tell";
+    for (const std::string& e : audio().effectsPlayedSince(mark))
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(kAssetPackFolder) / e))
+          << "the pack has no sound \"" << e << "\"";
+    for (const std::string& line : logLines()) {
+      for (const char* word : {"not found", "missing", "placeholder"})
+        EXPECT_EQ(line.find(word), std::string::npos) << line;
+    }
+  }
+
+ private:
+  bool pack_;
 };
 
 }  // namespace puzzle_test
