@@ -34,23 +34,6 @@ void applyScale(engine::Node& node, phase4::ScaleKind kind, float factor = 1) {
   }
 }
 
-using Entry = void (Phase_4_jigsawpuzzle::*)();
-constexpr Entry kInits[phase4::kPuzzleCount] = {
-    &Phase_4_jigsawpuzzle::Puzzle1_init, &Phase_4_jigsawpuzzle::Puzzle2_init, &Phase_4_jigsawpuzzle::Puzzle3_init,
-    &Phase_4_jigsawpuzzle::Puzzle4_init, &Phase_4_jigsawpuzzle::Puzzle5_init};
-constexpr Entry kTouchBegan[phase4::kPuzzleCount] = {
-    &Phase_4_jigsawpuzzle::Puzzle1_touchbegan, &Phase_4_jigsawpuzzle::Puzzle2_touchbegan,
-    &Phase_4_jigsawpuzzle::Puzzle3_touchbegan, &Phase_4_jigsawpuzzle::Puzzle4_touchbegan,
-    &Phase_4_jigsawpuzzle::Puzzle5_touchbegan};
-constexpr Entry kTouchMoved[phase4::kPuzzleCount] = {
-    &Phase_4_jigsawpuzzle::Puzzle1_touchmoved, &Phase_4_jigsawpuzzle::Puzzle2_touchmoved,
-    &Phase_4_jigsawpuzzle::Puzzle3_touchmoved, &Phase_4_jigsawpuzzle::Puzzle4_touchmoved,
-    &Phase_4_jigsawpuzzle::Puzzle5_touchmoved};
-constexpr Entry kTouchEnded[phase4::kPuzzleCount] = {
-    &Phase_4_jigsawpuzzle::Puzzle1_touchend, &Phase_4_jigsawpuzzle::Puzzle2_touchend,
-    &Phase_4_jigsawpuzzle::Puzzle3_touchend, &Phase_4_jigsawpuzzle::Puzzle4_touchend,
-    &Phase_4_jigsawpuzzle::Puzzle5_touchend};
-
 }  // namespace
 
 engine::RefPtr<Phase_4_jigsawpuzzle> Phase_4_jigsawpuzzle::create() {
@@ -81,7 +64,13 @@ void Phase_4_jigsawpuzzle::view_change(float) {
   picture_ = board_ = nullptr;
   for (PieceSprites* family : {&silhouettes_, &loosePieces_, &fittedPieces_, &markers_}) family->fill(nullptr);
 
-  (this->*kInits[puzzle_])();
+  switch (puzzle_) {
+    case 0: Puzzle1_init(); break;
+    case 1: Puzzle2_init(); break;
+    case 2: Puzzle3_init(); break;
+    case 3: Puzzle4_init(); break;
+    case 4: Puzzle5_init(); break;
+  }
   setTouchEnabled(false);
   scheduleOnce(&Phase_4_jigsawpuzzle::ViewEnabled, kTouchOnDelay);
   addPanel();
@@ -211,15 +200,35 @@ bool Phase_4_jigsawpuzzle::takeTouch(const std::vector<engine::Touch*>& touches)
 void Phase_4_jigsawpuzzle::touchesBegan(const std::vector<engine::Touch*>& touches) {
   if (!takeTouch(touches)) return;
   tryHintPress(touches.front()->location());
-  (this->*kTouchBegan[puzzle_])();
+  switch (puzzle_) {
+    case 0: Puzzle1_touchbegan(); break;
+    case 1: Puzzle2_touchbegan(); break;
+    case 2: Puzzle3_touchbegan(); break;
+    case 3: Puzzle4_touchbegan(); break;
+    case 4: Puzzle5_touchbegan(); break;
+  }
 }
 
 void Phase_4_jigsawpuzzle::touchesMoved(const std::vector<engine::Touch*>& touches) {
-  if (takeTouch(touches)) (this->*kTouchMoved[puzzle_])();
+  if (!takeTouch(touches)) return;
+  switch (puzzle_) {
+    case 0: Puzzle1_touchmoved(); break;
+    case 1: Puzzle2_touchmoved(); break;
+    case 2: Puzzle3_touchmoved(); break;
+    case 3: Puzzle4_touchmoved(); break;
+    case 4: Puzzle5_touchmoved(); break;
+  }
 }
 
 void Phase_4_jigsawpuzzle::touchesEnded(const std::vector<engine::Touch*>& touches) {
-  if (takeTouch(touches)) (this->*kTouchEnded[puzzle_])();
+  if (!takeTouch(touches)) return;
+  switch (puzzle_) {
+    case 0: Puzzle1_touchend(); break;
+    case 1: Puzzle2_touchend(); break;
+    case 2: Puzzle3_touchend(); break;
+    case 3: Puzzle4_touchend(); break;
+    case 4: Puzzle5_touchend(); break;
+  }
 }
 
 void Phase_4_jigsawpuzzle::Puzzle1_touchbegan() { puzzleTouchBegan(); }
