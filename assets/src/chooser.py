@@ -7,7 +7,7 @@ from pack import art
 # The button of the page at rest must stay inside the window box in which a tap counts
 # (276..758 x 187..570 around the centre button at (512, 409)), and its half-visible
 # neighbours, 512 points away at 0.8 of its size, must not reach it.
-CARD_W, CARD_H = 420, 330
+CARD_W, CARD_H = 420, 320
 INSET = 18
 W, H = CARD_W - 2 * INSET, CARD_H - 2 * INSET - 6  # the picture inside the card
 BACK = 96
