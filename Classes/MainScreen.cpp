@@ -316,8 +316,10 @@ void MainScreen::touchesBegan(const std::vector<engine::Touch*>& touches) {
   const float sx = screenFactorX();
   const float sy = screenFactorY();
   const float mean = screenFactorMean();
+  // The boxes are in this layer's space, which a view scale request shrinks.
+  const engine::Point inLayer = convertToNodeSpace(touchPoint_);
 
-  if (playSign_->boundingBox().containsPoint(touchPoint_)) {
+  if (playSign_->boundingBox().containsPoint(inLayer)) {
     setTouchEnabled(false);
     playSign_->runAction(engine::Sequence::create({
         engine::EaseBackIn::create(engine::ScaleTo::create(0.3f, 0.75f * sx, 0.9f * sy)),
@@ -327,7 +329,7 @@ void MainScreen::touchesBegan(const std::vector<engine::Touch*>& touches) {
     scheduleOnce(&MainScreen::lavalScreen, kLevelScreenDelay);
   }
 
-  if (title_->boundingBox().containsPoint(touchPoint_) && titleBusy_ == 0) {
+  if (title_->boundingBox().containsPoint(inLayer) && titleBusy_ == 0) {
     scheduleOnce(&MainScreen::setTitle, kTitleTapLockSeconds);
     titleBusy_ = 1;
     title_->runAction(engine::Sequence::create({

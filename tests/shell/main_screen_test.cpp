@@ -557,6 +557,25 @@ TEST_F(MainScreenTest, ViewScaleRequestAnimatesTheRunningTitleScreenFromItsTop) 
   EXPECT_TRUE(logContains("View Scale"));
 }
 
+// The storm found this: with the view shrunk below about 80 %, the play sign and the title
+// answered only where they would stand at full height, not where they are drawn.
+TEST_F(MainScreenTest, ShrunkViewTakesTapsWhereThePlaySignAndTheTitleAreDrawn) {
+  MainScreen* screen = start();
+  ASSERT_NE(screen, nullptr);
+  advanceTo(4.0);
+  receiveViewScaleRequest("64");
+  advance(0.6);
+  ASSERT_NEAR(screen->scaleY(), 0.65f, 1e-5f);
+
+  const size_t mark = audio().mark();
+  tap(screen->title());
+  EXPECT_EQ(effectsSince(mark, kTitleVoice), 1);
+  tap(screen->playSign());
+  EXPECT_EQ(effectsSince(mark, "play button.mp3"), 1);
+  advance(1.1);
+  EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
+}
+
 TEST_F(MainScreenTest, RebuiltTitleScreenStartsAtFullHeight) {
   MainScreen* screen = start();
   ASSERT_NE(screen, nullptr);
