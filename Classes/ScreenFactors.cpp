@@ -6,6 +6,8 @@
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/node/layer.h"
+#include "engine/node/scene.h"
+#include "engine/time/director.h"
 
 engine::Size My_ScreenSize{0, 0};
 std::atomic<float> ScalePixels{100.0f};
@@ -69,7 +71,19 @@ void applyViewScaleAtBuild(engine::Layer& layer) {
   layer.setScaleY(ScalePixels.load(std::memory_order_acquire) / 100.0f);
 }
 
+namespace {
+
+bool inRunningScene(const engine::Node& node) {
+  const engine::Node* root = &node;
+  while (root->parent()) root = root->parent();
+  return root == engine::Director::instance().runningScene();
+}
+
+}  // namespace
+
 void applyViewScaleRequest(engine::Layer& layer) {
+  // A scene fading out still runs its timers; the request is for the scene that stays.
+  if (!inRunningScene(layer)) return;
   if (!IsScaleWithAnimation.exchange(false, std::memory_order_acq_rel)) return;
   layer.setAnchorPoint({0.5f, 1.0f});
   const float scaleY = ScalePixels.load(std::memory_order_acquire) / 100.0f;

@@ -53,9 +53,10 @@ void receiveViewScaleRequest(std::string_view text);
 /// (0.5, 1.0), vertical scale `ScalePixels` / 100 at once, flag lowered. Main thread.
 void applyViewScaleAtBuild(engine::Layer& layer);
 
-/// Body of every screen's `ScaleMyView()`, run every frame: when the flag is raised,
-/// lowers it, anchors at (0.5, 1.0) and runs a 0.5 s scale-to (1.0, `ScalePixels` / 100),
-/// logging "View Scale"; otherwise does nothing. Main thread.
+/// Body of every screen's `ScaleMyView()`, run every frame: when the flag is raised and
+/// layer is in the running scene (not one fading out), lowers it, anchors at (0.5, 1.0) and
+/// runs a 0.5 s scale-to (1.0, `ScalePixels` / 100), logging "View Scale"; otherwise does
+/// nothing. Main thread.
 void applyViewScaleRequest(engine::Layer& layer);
 
 /// Duration of the animated view scale, in seconds.

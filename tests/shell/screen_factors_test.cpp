@@ -222,6 +222,24 @@ TEST_F(ViewScaleRequest, SceneBuiltAfterARequestStartsAtTheNewHeightWithoutAnima
   EXPECT_EQ(log_.count("View Scale"), 0);
 }
 
+// The storm found this: a request that came while the title screen faded out to the level
+// chooser was taken by the fading title, and the chooser kept its old height.
+TEST_F(ViewScaleRequest, RequestDuringAFadeIsAppliedByTheSceneFadingIn) {
+  ScaledLayer* leaving = runScaledScene();
+  engine::RefPtr<engine::Scene> next = engine::Scene::create();
+  engine::RefPtr<ScaledLayer> coming = engine::createNode<ScaledLayer>();
+  next->addChild(coming);
+  director().replaceScene(next, 0.5f);
+  director().runFrames(2);
+  ASSERT_TRUE(director().isInTransition());
+  ASSERT_TRUE(leaving->isRunning());
+
+  receiveViewScaleRequest("79");
+  director().runFrames(31);
+  EXPECT_FLOAT_EQ(coming->scaleY(), 0.8f);
+  EXPECT_FALSE(IsScaleWithAnimation.load());
+}
+
 TEST_F(ViewScaleRequest, RequestFromAnotherThreadIsAppliedByTheRunningScene) {
   ScaledLayer* layer = runScaledScene();
   std::thread javaThread([] {
