@@ -76,6 +76,7 @@ class ParticleSystem : public Node {
   /// an empty, inactive system (logged once); never null.
   static RefPtr<ParticleSystem> create(const std::string& plistFile);
 
+  using Node::init;
   /// Builds from plistFile; always true (bad files give an empty system).
   bool init(const std::string& plistFile);
   /// Builds from an already parsed dictionary; nameForLog names it in log lines. False

@@ -177,7 +177,8 @@ bool Settings::flush() {
     hook = flushHook_;
     Json root = Json::object();
     for (const auto& [key, value] : values_) {
-      std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+      Json& slot = root[key];
+      std::visit([&slot](const auto& v) { slot = v; }, value);
     }
     // Replacing bad UTF-8 keeps one odd string from making the whole store unwritable.
     text = root.dump(2, ' ', false, Json::error_handler_t::replace);
