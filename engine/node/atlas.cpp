@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/saturating_cast.h"
+
 namespace engine {
 namespace {
 
@@ -107,7 +109,8 @@ std::optional<Atlas> Atlas::parse(std::string_view text, std::string& problem) {
       sawOrig = true;
     } else if (key == "index") {
       if (!numbers(value, v, 1)) return fail("bad index");
-      region->index = static_cast<int>(v[0]);
+      // Outside input: an index beyond int's range must not overflow.
+      region->index = saturatingCast<int>(v[0]);
     }
   }
   finishRegion();

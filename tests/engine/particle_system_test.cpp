@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -384,6 +385,56 @@ TEST_F(ParticleSystemTest, HugeParticleCountIsClampedAndLogged) {
   auto s = load(keys);
   EXPECT_EQ(s->totalParticles(), ParticleSystem::kMaxTotalParticles);
   EXPECT_EQ(log.count("particles"), 1);
+}
+
+// Numbers beyond int's range were cast as they were: undefined behaviour.
+TEST_F(ParticleSystemTest, TypeAndBlendFactorsBeyondIntsRangeSaturate) {
+  LogCapture log;
+  Keys keys = gravityKeys();
+  keys["emitterType"] = "99999999999";
+  keys["blendFuncSource"] = "1000000000000000000000000000000";
+  keys["blendFuncDestination"] = "-1000000000000000000000000000000";
+  auto s = load(keys);
+  EXPECT_EQ(s->emitterMode(), ParticleSystem::EmitterMode::Gravity);
+  EXPECT_EQ(log.count("has emitter type 1e+11; using gravity"), 1);
+  EXPECT_EQ(s->blendFunc(), (BlendFunc{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}));
+}
+
+// Such fields read as 0 or blank without a word.
+TEST_F(ParticleSystemTest, WrongTypedFieldsAreLoggedOnceAndReadAsMissing) {
+  Keys keys = gravityKeys();
+  for (const char* key : {"speed", "duration", "finishParticleSize", "textureFileName"}) keys.erase(key);
+  std::string xml = plistText(keys);
+  xml.insert(xml.find("</dict>"),
+             "  <key>speed</key><dict><key>x</key><real>1</real></dict>\n"
+             "  <key>duration</key><array><real>2</real></array>\n"
+             "  <key>finishParticleSize</key><string>big</string>\n"
+             "  <key>textureFileName</key><data>AAEC</data>\n");
+  addFile("typed.plist", xml);
+  LogCapture log;
+  auto s = ParticleSystem::create("typed.plist");
+  EXPECT_TRUE(s->isActive());
+  EXPECT_FLOAT_EQ(s->speed(), 0);
+  EXPECT_FLOAT_EQ(s->duration(), ParticleSystem::kDurationInfinity);
+  EXPECT_FLOAT_EQ(s->endSize(), ParticleSystem::kStartSizeEqualToEndSize);
+  EXPECT_EQ(s->textureFileName(), "");
+  EXPECT_EQ(log.count("\"typed.plist\" has a dictionary for \"speed\", not a number; using 0"), 1);
+  EXPECT_EQ(log.count("\"typed.plist\" has an array for \"duration\", not a number; using -1"), 1);
+  EXPECT_EQ(log.count("\"typed.plist\" has a string for \"finishParticleSize\", not a number; using -1"), 1);
+  EXPECT_EQ(log.count("\"typed.plist\" has data for \"textureFileName\", not a text; using none"), 1);
+  // A level loads the same file for every burst: the lines are not repeated.
+  ParticleSystem::create("typed.plist");
+  EXPECT_EQ(log.count("not a number"), 3);
+  EXPECT_EQ(log.count("not a text"), 1);
+}
+
+TEST_F(ParticleSystemTest, NumbersWrittenAsTextAreNotWrongTyped) {
+  Keys keys = gravityKeys();
+  keys["speed"] = "12.5 points";  // written as a string, read leniently
+  LogCapture log;
+  auto s = load(keys);
+  EXPECT_FLOAT_EQ(s->speed(), 12.5f);
+  EXPECT_EQ(log.count("particle system"), 0);
 }
 
 // Motion -------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,15 @@ TEST(Atlas, ReadsPagesRegionsAndBothValueStyles) {
   EXPECT_EQ(three->bounds, (Rect{1, 2, 3, 4}));
   EXPECT_EQ(three->original, (Size{5, 6}));
   EXPECT_EQ(atlas->findRegion("four"), nullptr);
+}
+
+// The index was cast as it was: undefined behaviour beyond int's range.
+TEST(Atlas, IndexBeyondIntsRangeSaturates) {
+  std::string problem;
+  auto atlas = Atlas::parse("a.png\nhigh\n  index: 1e30\nlow\n  index: -1e30\n", problem);
+  ASSERT_TRUE(atlas) << problem;
+  EXPECT_EQ(atlas->findRegion("high")->index, std::numeric_limits<int>::max());
+  EXPECT_EQ(atlas->findRegion("low")->index, std::numeric_limits<int>::min());
 }
 
 TEST(Atlas, MalformedTextSaysWhere) {
