@@ -245,6 +245,9 @@ std::vector<BadImageCase> badImageCases() {
       {"CorruptGzip", base64(corrupt), "corrupt compressed data"},
       {"TruncatedGzip", base64(truncated), "truncated compressed data"},
       {"InflatesBeyondTheBound", base64(gzip(huge)), "larger than"},
+      // A few bytes that would take 17 GB once decoded.
+      {"DeclaresTooManyPixels", base64(gzip(pngOfSize(65535, 65535))),
+       "picture of 65535 x 65535 pixels, more than 8192 per side"},
   };
 }
 
