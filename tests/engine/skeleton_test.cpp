@@ -260,7 +260,10 @@ TEST_P(SkinFormTest, RegionAttachmentsOfTheDefaultSkinAreDrawnInSlotOrder) {
   EXPECT_EQ(quads[1].color, (Color4F{1, 0, 0, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SkinFormTest, ::testing::Values(kSkinsAsObject, kSkinsAsList));
+INSTANTIATE_TEST_SUITE_P(Forms, SkinFormTest, ::testing::Values(kSkinsAsObject, kSkinsAsList),
+                         [](const auto& info) {
+                           return std::string(info.param == kSkinsAsObject ? "ObjectByName" : "ListOfNamedSkins");
+                         });
 
 TEST_F(SkeletonTest, StrippedRegionCoversOnlyItsPartOfTheAttachment) {
   addFile("m.json", skeletonJson());
