@@ -1,8 +1,10 @@
 #include "LevelTable.h"
 
 #include "GameGlobals.h"
+#include "action/phase12_train.h"
 #include "matching/phase13_alphatopic.h"
 #include "matching/phase7_pictopic.h"
+#include "puzzles/DozeduMathShapes.h"
 
 namespace {
 
@@ -18,8 +20,8 @@ constexpr LevelRow kLevels[kLevelCount] = {
     {8, "phase8_playing_view", nullptr, nullptr, 0},
     {9, "phase9_puzzle", nullptr, &phs9_level, 1},
     {10, "Phase10_Removeshapes", nullptr, nullptr, 0},
-    {11, "DozeduMathShapes", nullptr, nullptr, 0},
-    {12, "phase12_train", nullptr, nullptr, 0},
+    {11, "DozeduMathShapes", &DozeduMathShapes::scene, nullptr, 0},
+    {12, "phase12_train", &phase12_train::scene, nullptr, 0},
     {13, "phase13_alphatopic", &phase13_alphatopic::scene, nullptr, 0},
 };
 
