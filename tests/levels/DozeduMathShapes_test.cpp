@@ -185,12 +185,13 @@ std::vector<RoundRow> rowsOf(int round) {
 /// Plays with the asset pack; the parameter: a replay of a level below the highest.
 class SandPlayThroughTest : public SandTest, public ::testing::WithParamInterface<bool> {
  protected:
-  SandPlayThroughTest() : SandTest(true) {}
+  SandPlayThroughTest() : SandTest(false) {}
 };
 
 TEST_P(SandPlayThroughTest, FromTheChooserThroughTwelveRoundsBackToTheChooser) {
   const bool replay = GetParam();
   const int highest = replay ? 12 : 11;
+  ASSERT_TRUE(playWithThePack("Sandy_Ipad.png"));
   DozeduMathShapes* sand = startFromChooser<DozeduMathShapes>(11, highest);
   ASSERT_NE(sand, nullptr) << "the level did not start";
   const double started = now();

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "engine/node/sprite.h"
 #include "engine/services/audio.h"
 #include "shell/chooser_driver.h"
+#include "support/asset_pack.h"
 #include "support/game_globals_reset.h"
 
 namespace drag_test {
@@ -54,18 +56,31 @@ struct VoiceFamily {
 
 class DragLevelTest : public ::testing::Test, public ChooserDriver {
  protected:
-  /// withPictures: the gear panel's, the hint button's and the particle files' stand-ins
-  /// (false: the test reads the asset pack instead).
+  /// Particle files that tell the star burst from the done particles, always; with
+  /// withPictures the gear panel's and the hint button's pictures too (false: the test
+  /// plays with the asset pack, see playWithThePack()).
   explicit DragLevelTest(bool withPictures = true) {
+    picture(kStarTexture, 4, 4);
+    picture(kDoneTexture, 4, 4);
+    file("star.plist", particleFile(kStarTexture));
+    file("Full_Screen_Done_Particle.plist", particleFile(kDoneTexture));
     if (!withPictures) return;
     for (const char* name : {"Zq_setting.png", "Zq_menu.png", "Zq_sound-on.png", "Zq_sound-off.png",
                              "Zq_share.png"})
       picture(name, 80, 80);
     picture(kHintPicture, 100, 100);
-    picture(kStarTexture, 4, 4);
-    picture(kDoneTexture, 4, 4);
-    file("star.plist", particleFile(kStarTexture));
-    file("Full_Screen_Done_Particle.plist", particleFile(kDoneTexture));
+  }
+
+  /// Reads pictures and sounds from the asset pack; false (and a failure naming it) when the
+  /// pack lacks sentinel, one of the level's own pictures.
+  bool playWithThePack(const std::string& sentinel) {
+    const std::string folder = kAssetPackFolder;
+    if (!std::ifstream(folder + "/" + sentinel).good()) {
+      ADD_FAILURE() << "the asset pack in " << folder << " has no " << sentinel << " (build the asset_pack target)";
+      return false;
+    }
+    addAssetsFolder(folder);
+    return true;
   }
 
   /// Starts level from the chooser as a child would: the chooser on the level's page with

@@ -196,11 +196,16 @@ class TrainTest : public DragLevelTest {
 
 // Play-through ----------------------------------------------------------------------------------
 
-class TrainPlayThroughTest : public TrainTest, public ::testing::WithParamInterface<bool> {};
+/// Plays with the asset pack; the parameter: a replay of a level below the highest.
+class TrainPlayThroughTest : public TrainTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  TrainPlayThroughTest() : TrainTest(false) {}
+};
 
 TEST_P(TrainPlayThroughTest, FromTheChooserThroughThreeSceneriesBackToTheChooser) {
   const bool replay = GetParam();
   const int highest = replay ? 13 : 12;
+  ASSERT_TRUE(playWithThePack("phase12_bgipad.png"));
   phase12_train* train = startFromChooser<phase12_train>(12, highest);
   ASSERT_NE(train, nullptr) << "the level did not start";
   {
