@@ -27,8 +27,8 @@ SHAPES = {
     9: ("heart", 180, 160),
 }
 
-SHELL_W, SHELL_H = 76, 70
-BADGE = 64
+SHELL_W, SHELL_H = 70, 62
+BADGE = 58
 MARKER = 56          # the snap tolerance: a finger this close to a target snaps its piece
 HINT_SIZE = 100      # room kept free around the hint button
 SAND_SHADOW_W, SAND_SHADOW_H = 720, 210
@@ -288,10 +288,11 @@ def build(pack):
     for name, (w, h, draw) in DECORATIONS.items():
         pack.picture(name, w, h, draw(w, h))
 
-    pack.voice("drag the shapes to the shadows.mp3", "drag the shapes to the shadows")
-    pack.voice("fantastic.mp3", "fantastic!")
-    pack.voice("hmm nice 1 .mp3", "hmm, nice one!")
-    pack.voice("completed .mp3", "completed!")
+    # The snap's praise, the pick's click and "joint tap.mp3" are shared (shared.py, level04.py).
+    pack.voice("drag the shapes to the shadows.mp3", "Drag the shapes to the shadows.")
+    pack.voice("fantastic.mp3", "Fantastic!")
+    pack.voice("hmm nice 1 .mp3", "Hmm, nice one!")
+    pack.voice("completed .mp3", "Completed!")
     pack.effect("shapes fall down.mp3",
                 sound.effect([sound.tone(0.32, "sine", "700-220", 0.5, 0.005, 0.2)]))
     pack.effect("Partical.mp3", sound.sparkle())

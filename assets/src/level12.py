@@ -455,6 +455,7 @@ def build(pack):
     (window, wf), (door, df) = (on(house3_at, HOUSE3, n, o3) for n in ("phase12_view3_square1.png", "phase12_view3_square2.png"))
     pack.picture("phase12_view3_house.png", *HOUSE3, house(HOUSE3, window, door, (wf, df), wall="#DDEBF7", roof="#43AA8B"))
 
-    pack.voice("drag the shapes on their objects.mp3", "drag the shapes on their objects")
-    pack.voice("nice 1 .mp3", "nice one!")
-    pack.effect("Phase_2_tap button.mp3", sound.click())
+    # "amazing .mp3" and "doing good .mp3" are shared (shared.py).
+    pack.voice("drag the shapes on their objects.mp3", "Drag the shapes on their objects.")
+    pack.voice("nice 1 .mp3", "Nice one!")
+    pack.effect("Phase_2_tap button.mp3", sound.tap())

@@ -60,6 +60,23 @@ constexpr SizeRule kRules[] = {
     {"phase7_shape%d.png", 1, 8, 80, 80, kAny, kAny, "a finger's target"},
     {"ms_play.png", 0, 0, 150, 150, 300, 300, "a finger's target left of the sign"},
     {"ms_title.png", 0, 0, 300, 150, 600, 300, "between the leaves and the sign"},
+    // Level 11: the shells stand 100 points apart; a piece at its home scale (1 / 1.2) stays a
+    // finger's target; the marker's box is the snap tolerance.
+    {"Sandy_Ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"SandyShell.png", 0, 0, 50, 50, 99, 99, "the shell columns"},
+    {"%dSandyDecoration_Shape.png", 1, 9, 96, 96, 260, 260, "a piece at home"},
+    {"Zq_hint.png", 0, 0, 30, 30, 100, 100, "the snap tolerance"},
+    // Level 12: the icon rows are 100 points apart; each icon sits on its backing.
+    {"phase12_bgipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"phase12_view2_ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"phase12_view3_ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"1.png", 0, 0, 60, 60, 99, 99, "the icon column"},
+    {"circle.png", 0, 0, 44, 44, 88, 88, "on its backing"},
+    {"rectangle.png", 0, 0, 44, 44, 88, 88, "on its backing"},
+    {"phase12_heart.png", 0, 0, 44, 44, 88, 88, "on its backing"},
+    {"oval.png", 0, 0, 44, 44, 88, 88, "on its backing"},
+    {"oval2.png", 0, 0, 44, 44, 88, 88, "on its backing"},
+    {"trainphase12_square.png", 0, 0, 44, 44, 88, 88, "on its backing"},
 };
 
 engine::Image picture(const std::string& name) {

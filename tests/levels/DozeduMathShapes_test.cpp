@@ -276,6 +276,7 @@ TEST_P(SandPlayThroughTest, FromTheChooserThroughTwelveRoundsBackToTheChooser) {
   frames(3);
   EXPECT_TRUE(chooserRunning()) << "no chooser 2.0 s after the last snap";
   EXPECT_FALSE(Director::instance().isInTransition());
+  expectNothingMissing();
 }
 
 INSTANTIATE_TEST_SUITE_P(Level11, SandPlayThroughTest, ::testing::Bool(),

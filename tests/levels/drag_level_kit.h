@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,21 @@ class DragLevelTest : public ::testing::Test, public ChooserDriver {
     }
     addAssetsFolder(folder);
     return true;
+  }
+  /// Fails for each missing or unusable file the engine logged (label fonts come from the
+  /// system, not the pack) and for each sound played that the pack lacks.
+  void expectNothingMissing() const {
+    for (const std::string& line : logLines()) {
+      if (line.rfind("fonts:", 0) == 0) continue;
+      for (const char* sign : {"not found", "malformed", "not a particle description", "unusable", "cannot decode"})
+        EXPECT_EQ(line.find(sign), std::string::npos) << line;
+    }
+    std::set<std::string> sounds;
+    for (const engine::AudioCall& call : audio().callsSince(0))
+      if (!call.file.empty()) sounds.insert(call.file);
+    for (const std::string& file : sounds)
+      EXPECT_TRUE(std::ifstream(std::string(kAssetPackFolder) + "/" + file).good())
+          << "the pack has no sound \"" << file << "\"";
   }
 
   /// Starts level from the chooser as a child would: the chooser on the level's page with

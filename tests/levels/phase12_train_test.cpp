@@ -304,6 +304,7 @@ TEST_P(TrainPlayThroughTest, FromTheChooserThroughThreeSceneriesBackToTheChooser
   frames(3);
   EXPECT_TRUE(chooserRunning()) << "no chooser 3.0 s after the last placement";
   EXPECT_FALSE(Director::instance().isInTransition());
+  expectNothingMissing();
 }
 
 INSTANTIATE_TEST_SUITE_P(Level12, TrainPlayThroughTest, ::testing::Bool(),
