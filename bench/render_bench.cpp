@@ -22,6 +22,8 @@
 #include "engine/services/file_system.h"
 #include "engine/input/input_events.h"
 #include "engine/time/director.h"
+#include "action/phase12_train.h"
+#include "puzzles/DozeduMathShapes.h"
 #include "puzzles/Phase_4_jigsawpuzzle.h"
 #include "puzzles/phase9_puzzle.h"
 
@@ -175,6 +177,49 @@ void BM_Level4BusiestFrame(benchmark::State& state) {
   d.reset();
 }
 BENCHMARK(BM_Level4BusiestFrame)->Unit(benchmark::kMillisecond);
+
+// Level 11, round 11 (its four pieces the largest) 1.4 s after its last snap: every piece on
+// its shadow, eleven badges and the done particles at their thickest before the next round.
+void BM_Level11BusiestFrame(benchmark::State& state) {
+  auto renderer = startWithPack(state);
+  if (!renderer) return;
+  Director& d = Director::instance();
+  d.runWithScene(DozeduMathShapes::scene());
+  auto* level = dynamic_cast<DozeduMathShapes*>(d.runningScene()->children().front().get());
+  for (int round = 1; round <= 11; ++round) {
+    for (int i = 0; i <= level->lastIndex(); ++i) {
+      const int s = arr[round][i];
+      drag(level->piece(s)->position(), level->marker(s)->position());
+    }
+    d.advance(round < 11 ? 1.6 : 1.4);
+  }
+  if (level->round() != 12 || !level->badge(11)->isVisible()) state.SkipWithError("round 11 was not finished");
+  drawFrozen(state, *renderer);
+  d.reset();
+}
+BENCHMARK(BM_Level11BusiestFrame)->Unit(benchmark::kMillisecond);
+
+// Level 12, view 3 (the most pictures) 2.8 s after the 24th placement: the filled scenery,
+// the icon column and the last done particles at their thickest before the chooser.
+void BM_Level12BusiestFrame(benchmark::State& state) {
+  auto renderer = startWithPack(state);
+  if (!renderer) return;
+  Director& d = Director::instance();
+  d.runWithScene(phase12_train::scene());
+  auto* level = dynamic_cast<phase12_train*>(d.runningScene()->children().front().get());
+  for (int view = 1; view <= 3; ++view) {
+    for (const TrainZoneBlock& block : trainViewBlocks(view)) {
+      drag(level->icon(block.copy)->position(), level->zone(block.zone)->position());
+      d.advance(1.1);
+    }
+    if (view < 3) d.advance(5.2);
+  }
+  d.advance(1.7);
+  if (level->totalPlaced() != kTrainPlacements) state.SkipWithError("the sceneries were not filled");
+  drawFrozen(state, *renderer);
+  d.reset();
+}
+BENCHMARK(BM_Level12BusiestFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
