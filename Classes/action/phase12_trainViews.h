@@ -28,9 +28,9 @@ inline constexpr std::size_t kTrainCopies = 7;
 enum class TrainCount { Row1, Row2, Row3, Row4, View3Row4 };
 inline constexpr std::size_t kTrainCounts = 5;
 
-/// One drag copy: its picture (also its icon's), row, count, the tag it carries while it may
-/// follow the finger, its z when made, whether it (and its icon) is turned 90 degrees, and
-/// the view that makes it (1: the layer's build).
+/// One drag copy (in TrainCopy order): its picture (also its icon's), row, count, the tag it
+/// carries while it may follow the finger, its z when made, and whether it (and its icon) is
+/// turned 90 degrees. The square and both oval2 copies are made by the view builds.
 struct TrainCopyRow {
   TrainCopy copy;
   const char* picture;
@@ -39,18 +39,22 @@ struct TrainCopyRow {
   int armedTag;
   int createdZ;
   bool turned;
-  int madeInView;
 };
 
 inline constexpr TrainCopyRow kTrainCopyRows[kTrainCopies] = {
-    {TrainCopy::Circle, "circle.png", 1, TrainCount::Row1, 1, 20, false, 1},
-    {TrainCopy::Rectangle, "rectangle.png", 2, TrainCount::Row2, 2, 0, true, 1},
-    {TrainCopy::Heart, "phase12_heart.png", 3, TrainCount::Row3, 3, 0, false, 1},
-    {TrainCopy::Oval, "oval.png", 4, TrainCount::Row4, 4, 20, false, 1},
-    {TrainCopy::Square, "trainphase12_square.png", 2, TrainCount::Row2, 4, 0, false, 2},
-    {TrainCopy::View2Oval, "oval2.png", 1, TrainCount::Row1, 1, 20, false, 2},
-    {TrainCopy::View3Oval, "oval2.png", 4, TrainCount::View3Row4, 4, 20, false, 3},
+    {TrainCopy::Circle, "circle.png", 1, TrainCount::Row1, 1, 20, false},
+    {TrainCopy::Rectangle, "rectangle.png", 2, TrainCount::Row2, 2, 0, true},
+    {TrainCopy::Heart, "phase12_heart.png", 3, TrainCount::Row3, 3, 0, false},
+    {TrainCopy::Oval, "oval.png", 4, TrainCount::Row4, 4, 20, false},
+    {TrainCopy::Square, "trainphase12_square.png", 2, TrainCount::Row2, 4, 0, false},
+    {TrainCopy::View2Oval, "oval2.png", 1, TrainCount::Row1, 1, 20, false},
+    {TrainCopy::View3Oval, "oval2.png", 4, TrainCount::View3Row4, 4, 20, false},
 };
+static_assert([] {
+  for (std::size_t i = 0; i < kTrainCopies; ++i)
+    if (static_cast<std::size_t>(kTrainCopyRows[i].copy) != i) return false;
+  return true;
+}(), "the copy rows are in TrainCopy order");
 
 /// The row each count shows on.
 inline constexpr int kTrainCountRow[kTrainCounts] = {1, 2, 3, 4, 4};

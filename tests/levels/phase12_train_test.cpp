@@ -328,7 +328,6 @@ TEST_F(TrainTest, BuildDoesTheFrameDutiesAndSendsTheTrainViewHit) {
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_NE(urls[0].find("&cd=Tovimarel_TrainView&qt="), std::string::npos) << urls[0];
   finishHttp();
-  resetAnalyticsSettings();
 }
 
 TEST_F(TrainTest, BuildLaysOutViewOneAndTheIconColumnByTheScreenFactors) {
