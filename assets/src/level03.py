@@ -19,9 +19,9 @@ BUTTON_SHAPES = {1: "circle", 2: "heart", 3: "hexagon", 4: "oval", 5: "pentagon"
 # Width over height of each shape as the buttons and the pictures draw it.
 ASPECT = {"circle": 1.0, "heart": 1.125, "hexagon": 1.155, "pentagon": 1.05, "star": 1.05,
           "square": 1.0, "rectangle": 1.6, "oval": 1.45, "triangle": 0.9}
-BUTTON_W, BUTTON_H = 84, 82       # a shape button's picture
-BUTTON_SHAPE = 70                 # the longer side of the shape on it
-FRAME_W, FRAME_H = 96, 112        # "phase3_button.png", the frames behind the buttons
+BUTTON_W, BUTTON_H = 84, 78       # a shape button's picture
+BUTTON_SHAPE = 66                 # the longer side of the shape on it
+FRAME_W, FRAME_H = 96, 106        # "phase3_button.png", the frames behind the buttons
 
 PICTURE_W, PICTURE_H = 700, 500   # every picture, centred on the screen
 CENTRE = (512, 384)
@@ -330,8 +330,12 @@ def backdrop(w, h):
     return art.sky(w, h, "p3sky") + art.hills(w, h, h * 0.72)
 
 
-def board_glow(w, h):
-    return art.rounded_rect(6, 6, w - 12, h - 12, 40, "#FFFFFF", opacity=0.35)
+def board_frame(w, h):
+    """The wooden frame around the board: wholly opaque, so it is drawn as a plain copy."""
+    grain = "".join(f'<path d="M0,{y} Q{w / 3},{y - 6} {w / 2},{y} T{w},{y}" fill="none" stroke="{art.WOOD_DARK}" '
+                    f'stroke-width="2" opacity="0.5"/>' for y in range(12, h, 22))
+    return (f'<rect width="{w}" height="{h}" fill="{art.WOOD}"/>' + grain +
+            f'<rect x="3" y="3" width="{w - 6}" height="{h - 6}" fill="none" stroke="{art.WOOD_DARK}" stroke-width="6"/>')
 
 
 def board(w, h):
@@ -359,7 +363,8 @@ def build(pack):
         pack.picture(f"phase3_button_shape{k}.png", BUTTON_W, BUTTON_H, button(kind))
     pack.picture("phase3_button.png", FRAME_W, FRAME_H, art.panel(FRAME_W, FRAME_H))
     pack.picture("phase3_ipad.png", 820, 615, backdrop(820, 615))
-    pack.picture("phase3_popup_bg.png", 600, 440, board_glow(600, 440))
+    # Drawn at 1.25 times: a rim of wood around the board.
+    pack.picture("phase3_popup_bg.png", 596, 436, board_frame(596, 436))
     pack.picture("phase3_popup.png", POPUP_W, POPUP_H, board(POPUP_W, POPUP_H))
 
     pack.effect("Other button.mp3", sound.click())

@@ -19,6 +19,7 @@
 #include "engine/node/menu_item.h"
 #include "engine/time/director.h"
 #include "level_play_kit.h"
+#include "support/asset_pack.h"
 
 namespace phase3_test {
 namespace {
@@ -52,8 +53,13 @@ int numberIn(const std::string& name, const char* format) {
 
 class FindShapeTest : public ::testing::Test, public level_play::LevelPlayDriver {
  protected:
-  FindShapeTest() {
+  /// With the asset pack, the level's pictures are the pack's; else the sizes below.
+  explicit FindShapeTest(bool withPack = false) {
     families_ = {{"praise", kPraise}, {"try again", kTryAgain}};
+    if (withPack) {
+      addAssetsFolder(kAssetPackFolder);
+      return;
+    }
     for (const char* name : {"phase3_ipad.png", "phase3_popup_bg.png"}) picture(name, 820, 615);
     picture("phase3_popup.png", 720, 580);
     picture("phase3_hint.png", 100, 100);
@@ -147,7 +153,10 @@ class FindShapeTest : public ::testing::Test, public level_play::LevelPlayDriver
 
 // Play-through --------------------------------------------------------------------------
 
-class FindShapePlayThrough : public FindShapeTest, public ::testing::WithParamInterface<bool> {};
+class FindShapePlayThrough : public FindShapeTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  FindShapePlayThrough() : FindShapeTest(true) {}
+};
 
 TEST_P(FindShapePlayThrough, FromTheChooserThroughTwelvePicturesBackToTheChooser) {
   const bool replay = GetParam();
