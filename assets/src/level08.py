@@ -9,7 +9,7 @@ from pack import art, sound
 W, H = 1024, 768
 TOY = 100                  # every toy's picture: a juggling item keeps this size for any toy
 BUTTON = 72                # the panel's shape buttons
-FRAME_W, FRAME_H = 110, 96  # the panel's frames
+FRAME_W, FRAME_H = 110, 94  # the panel's frames: the column clears the gear above it
 MARKER = 100               # the slot marker, drawn at half size
 
 LEAF, LEAF_DARK = "#57A773", "#2F7A4C"
@@ -106,7 +106,7 @@ def build(pack):
     pack.picture("phase8_tree1.png", 200, 330, big_tree(200, 330))
     pack.picture("phase8_tree2.png", 150, 230, small_tree(150, 230))
     pack.picture("phase8_bush.png", 190, 100, bush(190, 100))
-    pack.picture("phase8_tree_stand.png", 200, 110, tree_stand(200, 110))
+    pack.picture("phase8_tree_stand.png", 240, 110, tree_stand(240, 110))
     pack.picture("phase8_sun.png", 130, 130, art.sun(65, 65, 42))
     pack.picture("phase8_cloud.png", 180, 100, art.cloud(90, 56, 1.3))
     pack.picture("phase8_button.png", FRAME_W, FRAME_H, art.panel(FRAME_W, FRAME_H))

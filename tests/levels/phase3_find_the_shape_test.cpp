@@ -242,6 +242,7 @@ TEST_P(FindShapePlayThrough, FromTheChooserThroughTwelvePicturesBackToTheChooser
     EXPECT_EQ(LevelNo1, 4);
     EXPECT_EQ(settings().getInt("LevelNo", -1), 4);
   }
+  for (const std::string& line : logLines()) EXPECT_FALSE(isAssetProblem(line)) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Level3, FindShapePlayThrough, ::testing::Bool(),

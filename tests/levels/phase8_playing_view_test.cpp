@@ -22,6 +22,7 @@
 #include "engine/node/skeleton.h"
 #include "engine/time/director.h"
 #include "level_play_kit.h"
+#include "support/asset_pack.h"
 
 namespace phase8_test {
 namespace {
@@ -80,8 +81,14 @@ body
 
 class JugglingTest : public ::testing::Test, public level_play::LevelPlayDriver {
  protected:
-  JugglingTest() {
+  /// With the asset pack, the level's pictures and the monkey are the pack's; else the
+  /// sizes and the small skeleton below.
+  explicit JugglingTest(bool withPack = false) {
     families_ = {{"praise", kPraise}};
+    if (withPack) {
+      addAssetsFolder(kAssetPackFolder);
+      return;
+    }
     picture("phase8_ipad.png", 1024, 768);
     picture("phase8_tree1.png", 300, 330);
     picture("phase8_tree2.png", 160, 260);
@@ -185,7 +192,10 @@ class JugglingTest : public ::testing::Test, public level_play::LevelPlayDriver 
 
 // Play-through --------------------------------------------------------------------------
 
-class JugglingPlayThrough : public JugglingTest, public ::testing::WithParamInterface<bool> {};
+class JugglingPlayThrough : public JugglingTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  JugglingPlayThrough() : JugglingTest(true) {}
+};
 
 TEST_P(JugglingPlayThrough, FromTheChooserThroughFiveRightDropsBackToTheChooser) {
   const bool replay = GetParam();
@@ -306,6 +316,7 @@ TEST_P(JugglingPlayThrough, FromTheChooserThroughFiveRightDropsBackToTheChooser)
     EXPECT_EQ(LevelNo1, 9);
     EXPECT_EQ(settings().getInt("LevelNo", -1), 9);
   }
+  for (const std::string& line : logLines()) EXPECT_FALSE(isAssetProblem(line)) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Level8, JugglingPlayThrough, ::testing::Bool(),
