@@ -9,7 +9,6 @@
 // each has at most one pending run. Main thread only.
 
 #include <array>
-#include <string>
 #include <vector>
 
 #include "LevelFrame.h"
