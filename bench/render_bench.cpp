@@ -24,6 +24,8 @@
 #include "engine/time/director.h"
 #include "action/phase12_train.h"
 #include "puzzles/DozeduMathShapes.h"
+#include "matching/phase3_find_the_shape.h"
+#include "matching/phase8_playing_view.h"
 #include "puzzles/Phase_4_jigsawpuzzle.h"
 #include "puzzles/phase9_puzzle.h"
 
@@ -220,6 +222,52 @@ void BM_Level12BusiestFrame(benchmark::State& state) {
   d.reset();
 }
 BENCHMARK(BM_Level12BusiestFrame)->Unit(benchmark::kMillisecond);
+// Level 3, the box (the last picture) 3.2 s after its right answer: the whole picture, the
+// board, the buttons and the done particles at their thickest.
+void BM_Level3BusiestFrame(benchmark::State& state) {
+  auto renderer = startWithPack(state);
+  if (!renderer) return;
+  Director& d = Director::instance();
+  phase3_find_shape_level = kPhase3LastPicture;
+  d.runWithScene(phase3_find_the_shape::scene());
+  d.advance(1.1);
+  auto* level = dynamic_cast<phase3_find_the_shape*>(d.runningScene()->children().front().get());
+  MenuItem* right = level->choice(kPhase3Pictures[kPhase3LastPicture].right);
+  if (!right) {
+    state.SkipWithError("the box was not built");
+    return;
+  }
+  const Point at = right->convertToWorldSpace(Point{right->contentSize().width / 2, right->contentSize().height / 2});
+  touchesBegin({0}, {d.convertToView(at)});
+  d.runFrames(1);
+  touchesEnd({0}, {d.convertToView(at)});
+  d.runFrames(1);
+  d.advance(3.2);
+  if (!level->answered()) state.SkipWithError("the box was not answered");
+  drawFrozen(state, *renderer);
+  d.reset();
+}
+BENCHMARK(BM_Level3BusiestFrame)->Unit(benchmark::kMillisecond);
+
+// Level 8, 8.2 s after the fifth right drop: the landscape, the monkey, five toys in the air
+// and the done particles at their thickest.
+void BM_Level8BusiestFrame(benchmark::State& state) {
+  auto renderer = startWithPack(state);
+  if (!renderer) return;
+  Director& d = Director::instance();
+  d.runWithScene(phase8_playing_view::scene());
+  d.advance(1.0);
+  auto* level = dynamic_cast<phase8_playing_view*>(d.runningScene()->children().front().get());
+  for (int tag : {1, 4, 7, 2, 5}) drag(level->toy(tag)->position(), level->marker(level->currentSlot())->position());
+  if (level->currentSlot() != kPhase8SlotCount) {
+    state.SkipWithError("the five slots were not filled");
+    return;
+  }
+  d.advance(8.2);
+  drawFrozen(state, *renderer);
+  d.reset();
+}
+BENCHMARK(BM_Level8BusiestFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

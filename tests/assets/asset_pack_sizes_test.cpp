@@ -77,6 +77,20 @@ constexpr SizeRule kRules[] = {
     {"oval.png", 0, 0, 44, 44, 88, 88, "on its backing"},
     {"oval2.png", 0, 0, 44, 44, 88, 88, "on its backing"},
     {"trainphase12_square.png", 0, 0, 44, 44, 88, 88, "on its backing"},
+    // Level 3: three frames 15 apart around (975, 475), under the gear (its bottom at 658)
+    // and inside the right edge; the shape buttons sit in them; the board holds the pictures
+    // between the hint (its right at 130) and the frames; the backdrops fill the screen at
+    // 1.25 times.
+    {"phase3_button.png", 0, 0, 80, 90, 98, 112, "the column under the gear"},
+    {"phase3_button_shape%d.png", 1, 11, 60, 60, 96, 106, "a frame, a finger's target"},
+    {"phase3_hint.png", 0, 0, 80, 80, 136, 136, "the top left corner"},
+    {"phase3_popup.png", 0, 0, 600, 400, 764, 768, "between the hint and the frames"},
+    {"phase3_ipad.png", 0, 0, 820, 615, 820, 615, "full screen at 1.25 times"},
+    // Level 8: three frames 15 apart around (960, 500) under the gear; a toy is a finger's
+    // target at 0.7 times.
+    {"phase8_ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"phase8_button.png", 0, 0, 80, 70, 128, 95, "the column under the gear"},
+    {"phase8_ball.png", 0, 0, 86, 86, 130, 130, "a finger's target"},
 };
 
 engine::Image picture(const std::string& name) {
@@ -117,6 +131,50 @@ TEST(AssetPackSizes, ObjectsAndShapesFitInsideTheirFrame) {
       EXPECT_LT(item.width, frame.width);
       EXPECT_LT(item.height, frame.height);
     }
+  }
+}
+
+TEST(AssetPackSizes, ShapeButtonsFitTheirFramesAndThePicturesTheBoard) {
+  const struct {
+    const char* frame;
+    const char* format;
+    int first, last;
+  } columns[] = {{"phase3_button.png", "phase3_button_shape%d.png", 1, 11},
+                 {"phase8_button.png", "phase8_button_shape%d.png", 1, 9}};
+  for (const auto& c : columns) {
+    const engine::Image frame = picture(c.frame);
+    ASSERT_GT(frame.width, 0) << c.frame;
+    for (int n = c.first; n <= c.last; ++n) {
+      char name[64];
+      std::snprintf(name, sizeof name, c.format, n);
+      const engine::Image button = picture(name);
+      if (button.width == 0) continue;  // level 8 names only three of the nine
+      SCOPED_TRACE(name);
+      EXPECT_LT(button.width, frame.width);
+      EXPECT_LT(button.height, frame.height);
+    }
+  }
+  const engine::Image board = picture("phase3_popup.png");
+  ASSERT_GT(board.width, 0);
+  for (const char* name : {"phase3_clock.png", "phase3_car.png", "phase3_plane.png", "phase3_drum.png",
+                           "phase3_truck.png", "phase3_fish.png", "phase3_train.png", "phase3_heart.png",
+                           "phase3_bus.png", "phase3_flower.png", "phase3_bee.png", "phase3_box.png"}) {
+    SCOPED_TRACE(name);
+    const engine::Image image = picture(name);
+    ASSERT_GT(image.width, 0) << "not in the pack";
+    EXPECT_LE(image.width, board.width);
+    EXPECT_LE(image.height, board.height);
+  }
+}
+
+TEST(AssetPackSizes, EveryToyHasTheBallsSizeSoAJugglingItemShowsItUnstretched) {
+  const engine::Image ball = picture("phase8_ball.png");
+  ASSERT_GT(ball.width, 0);
+  for (const char* name : {"phase8_dice.png", "phase8_egg.png"}) {
+    SCOPED_TRACE(name);
+    const engine::Image toy = picture(name);
+    EXPECT_EQ(toy.width, ball.width);
+    EXPECT_EQ(toy.height, ball.height);
   }
 }
 
