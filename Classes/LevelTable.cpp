@@ -3,6 +3,7 @@
 #include "GameGlobals.h"
 #include "matching/phase13_alphatopic.h"
 #include "matching/phase7_pictopic.h"
+#include "tracing/Phase5_JoinTheDots.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr LevelRow kLevels[kLevelCount] = {
     {2, "Zq_Phase_2_File", nullptr, nullptr, 0},
     {3, "phase3_find_the_shape", nullptr, &phase3_find_shape_level, 0},
     {4, "Phase_4_jigsawpuzzle", nullptr, nullptr, 0},
-    {5, "Phase5_JoinTheDots", nullptr, &shapeCounter, 1},
+    {5, "Phase5_JoinTheDots", &Phase5_JoinTheDots::scene, &shapeCounter, 1},
     {6, "Phase6_MakeShape", nullptr, &phs6_shapeNo, 1},
     {7, "phase7_pictopic", &phase7_pictopic::scene, nullptr, 0},
     {8, "phase8_playing_view", nullptr, nullptr, 0},
