@@ -4,6 +4,7 @@
 #include "matching/phase13_alphatopic.h"
 #include "matching/phase7_pictopic.h"
 #include "tracing/Phase5_JoinTheDots.h"
+#include "tracing/Phase6_MakeShape.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr LevelRow kLevels[kLevelCount] = {
     {3, "phase3_find_the_shape", nullptr, &phase3_find_shape_level, 0},
     {4, "Phase_4_jigsawpuzzle", nullptr, nullptr, 0},
     {5, "Phase5_JoinTheDots", &Phase5_JoinTheDots::scene, &shapeCounter, 1},
-    {6, "Phase6_MakeShape", nullptr, &phs6_shapeNo, 1},
+    {6, "Phase6_MakeShape", &Phase6_MakeShape::scene, &phs6_shapeNo, 1},
     {7, "phase7_pictopic", &phase7_pictopic::scene, nullptr, 0},
     {8, "phase8_playing_view", nullptr, nullptr, 0},
     {9, "phase9_puzzle", nullptr, &phs9_level, 1},
