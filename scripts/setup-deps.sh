@@ -7,6 +7,7 @@ packages=(
   libbox2d-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth
+  python3 librsvg2-bin festival festvox-us-slt-hts sox libsox-fmt-mp3 lame
 )
 missing=()
 for p in "${packages[@]}"; do
