@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "GameGlobals.h"
+#include "ScreenFactors.h"
 #include "engine/backend/sdl/sdl_fonts.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/node/label.h"
@@ -18,7 +20,10 @@
 #include "engine/node/scene.h"
 #include "engine/node/sprite.h"
 #include "engine/services/file_system.h"
+#include "engine/input/input_events.h"
 #include "engine/time/director.h"
+#include "puzzles/Phase_4_jigsawpuzzle.h"
+#include "puzzles/phase9_puzzle.h"
 
 namespace {
 
@@ -89,6 +94,87 @@ BENCHMARK(BM_DrawFrame1024x768Offscreen)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
+
+// The busiest frame of a level, played with the asset pack: the level is played up to that
+// frame, then the frame is drawn again and again, frozen.
+
+void drag(Point from, Point to) {
+  Director& d = Director::instance();
+  touchesBegin({0}, {d.convertToView(from)});
+  d.runFrames(1);
+  for (int step = 1; step <= 6; ++step) {
+    touchesMove({0}, {d.convertToView(from + (to - from) * (step / 6.0f))});
+    d.runFrames(1);
+  }
+  touchesEnd({0}, {d.convertToView(to)});
+  d.runFrames(1);
+}
+
+void drawFrozen(benchmark::State& state, SdlRenderer& renderer) {
+  Director& d = Director::instance();
+  Scene* scene = d.runningScene();
+  renderer.beginFrame();  // decodes the pictures once
+  scene->visit(renderer, AffineTransform::identity());
+  renderer.endFrame();
+  for (auto _ : state) {
+    renderer.beginFrame();
+    scene->visit(renderer, AffineTransform::identity());
+    renderer.endFrame();
+  }
+}
+
+std::unique_ptr<SdlRenderer> startWithPack(benchmark::State& state) {
+  Director& d = Director::instance();
+  d.reset();
+  d.setFonts(makeSdlFonts());
+  d.fileSystem().addSearchPath(TOVIMAREL_ASSET_PACK);
+  My_ScreenSize = {1024, 768};
+  auto renderer = SdlRenderer::createOffscreen(1024, 768);
+  if (!renderer) state.SkipWithError("no offscreen renderer");
+  return renderer;
+}
+
+// Level 9, round 1, 1.4 s after the twelfth fill: every shape on its shadow, the dimmed
+// buttons and the done particles at their thickest before the next round.
+void BM_Level9BusiestFrame(benchmark::State& state) {
+  auto renderer = startWithPack(state);
+  if (!renderer) return;
+  Director& d = Director::instance();
+  phs9_level = 1;
+  d.runWithScene(phase9_puzzle::scene());
+  d.advance(2.1);
+  auto* level = dynamic_cast<phase9_puzzle*>(d.runningScene()->children().front().get());
+  for (int s = 1; s <= 3; ++s)
+    for (int k = 1; k <= 4; ++k) drag(level->button(s)->position(), level->shadow(s, k)->position());
+  d.advance(1.4);
+  if (level->totalPlaced() != 12) state.SkipWithError("the round was not filled");
+  drawFrozen(state, *renderer);
+  d.reset();
+}
+BENCHMARK(BM_Level9BusiestFrame)->Unit(benchmark::kMillisecond);
+
+// Level 4, puzzle 4 (14 pieces) 1.8 s after its last piece: the whole picture with its
+// fitted pieces and the done particles at their thickest.
+void BM_Level4BusiestFrame(benchmark::State& state) {
+  auto renderer = startWithPack(state);
+  if (!renderer) return;
+  Director& d = Director::instance();
+  d.runWithScene(Phase_4_jigsawpuzzle::scene());
+  auto* level = dynamic_cast<Phase_4_jigsawpuzzle*>(d.runningScene()->children().front().get());
+  for (int puzzle = 0; puzzle < 4; ++puzzle) {
+    d.advance(5.1);
+    for (int i = 14; i >= 1; --i) {  // the higher pieces first, so none lies over another's pick
+      Sprite* piece = level->loosePiece(i);
+      if (piece) drag(piece->position(), level->silhouette(i)->position());
+    }
+    if (puzzle < 3) d.advance(4.0);
+  }
+  d.advance(1.8);
+  if (level->puzzleNumber() != 4 || level->placedCount(3) != 14) state.SkipWithError("puzzle 4 was not solved");
+  drawFrozen(state, *renderer);
+  d.reset();
+}
+BENCHMARK(BM_Level4BusiestFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
