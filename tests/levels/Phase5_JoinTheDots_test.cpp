@@ -103,7 +103,9 @@ const ShapeCase kShapes[] = {
 
 class Level5Test : public TracingTest {
  protected:
-  Level5Test() {
+  /// pack: plays with the asset pack; else with pictures of chosen sizes.
+  explicit Level5Test(bool pack = false) : TracingTest(pack) {
+    if (pack) return;
     for (const ShapeCase& shape : kShapes) {
       picture(shape.background, 759, 569);
       picture(shape.dark, 700, 560);
@@ -201,7 +203,10 @@ class Level5Test : public TracingTest {
 
 // Play-through ----------------------------------------------------------------------------
 
-class Level5PlayThrough : public Level5Test, public ::testing::WithParamInterface<bool> {};
+class Level5PlayThrough : public Level5Test, public ::testing::WithParamInterface<bool> {
+ protected:
+  Level5PlayThrough() : Level5Test(true) {}
+};
 
 INSTANTIATE_TEST_SUITE_P(Level5, Level5PlayThrough, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Replay" : "FirstFinish"; });
@@ -287,6 +292,38 @@ TEST_P(Level5PlayThrough, FromTheChooserThroughNineShapesBackToTheChooser) {
     EXPECT_TRUE(chooserRunning()) << "no chooser 7.0 s after the last loop closed";
   }
   EXPECT_EQ(shapeCounter, 10) << "the counter stays past the ninth shape until the chooser resets it";
+  expectNothingMissing();
+}
+
+// Pictures ---------------------------------------------------------------------------------
+
+class Level5PackTest : public Level5Test {
+ protected:
+  Level5PackTest() : Level5Test(true) {}
+};
+
+TEST_F(Level5PackTest, EachSideIsDrawnFromDotToDotAndTheOutlinesThroughEveryDot) {
+  for (int n = 1; n <= 9; ++n) {
+    SCOPED_TRACE(n);
+    Phase5_JoinTheDots* layer = bootShape(n);
+    ASSERT_NE(layer, nullptr);
+    const std::vector<Point> dots = dotCentres();
+    ASSERT_EQ(static_cast<int>(dots.size()), layer->dotCount());
+    const int count = layer->dotCount();
+    for (int i = 1; i <= count; ++i) {
+      SCOPED_TRACE("side " + std::to_string(i));
+      engine::Sprite* side = layer->segment(i);
+      const engine::Image picture = packPicture(*side);
+      ASSERT_FALSE(picture.empty()) << side->fileName();
+      EXPECT_TRUE(drawnNear(*side, picture, dots[i - 1], 2)) << "the side does not start at its dot";
+      EXPECT_TRUE(drawnNear(*side, picture, dots[i % count], 2)) << "the side does not end at its dot";
+    }
+    for (engine::Sprite* outline : {layer->lightOutline(), layer->darkOutline()}) {
+      const engine::Image picture = packPicture(*outline);
+      for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(drawnNear(*outline, picture, dots[i], 2)) << outline->fileName() << " misses dot " << i + 1;
+    }
+  }
 }
 
 // Build -----------------------------------------------------------------------------------

@@ -88,9 +88,16 @@ const ShapeCase kShapes[] = {
      {515, 569}, {483.43f, 521.66f}},
 };
 
+/// A node's box in world points.
+engine::Rect worldBox(const engine::Node& node) {
+  return node.parent() ? node.parent()->nodeToWorldTransform().apply(node.boundingBox()) : node.boundingBox();
+}
+
 class Level6Test : public TracingTest {
  protected:
-  Level6Test() {
+  /// pack: plays with the asset pack; else with pictures of chosen sizes.
+  explicit Level6Test(bool pack = false) : TracingTest(pack) {
+    if (pack) return;
     for (const char* name : {"ph6_ipad_bg.png", "ph6_Blocking_bg.png"}) picture(name, 759, 569);
     picture("ph6_popup.png", 900, 650);
     for (const ShapeCase& shape : kShapes) {
@@ -205,7 +212,10 @@ class Level6Test : public TracingTest {
 
 // Play-through ----------------------------------------------------------------------------
 
-class Level6PlayThrough : public Level6Test, public ::testing::WithParamInterface<bool> {};
+class Level6PlayThrough : public Level6Test, public ::testing::WithParamInterface<bool> {
+ protected:
+  Level6PlayThrough() : Level6Test(true) {}
+};
 
 INSTANTIATE_TEST_SUITE_P(Level6, Level6PlayThrough, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Replay" : "FirstFinish"; });
@@ -272,6 +282,36 @@ TEST_P(Level6PlayThrough, FromTheChooserThroughNineShapesBackToTheChooser) {
     EXPECT_TRUE(chooserRunning()) << "no chooser 12.0 s after the last shape";
   }
   EXPECT_EQ(phs6_shapeNo, 10) << "the counter stays past the ninth shape until the chooser resets it";
+  expectNothingMissing();
+}
+
+// Pictures ---------------------------------------------------------------------------------
+
+class Level6PackTest : public Level6Test {
+ protected:
+  Level6PackTest() : Level6Test(true) {}
+};
+
+TEST_F(Level6PackTest, AFingerOnTheDrawnOutlineReachesEveryCheckpointThatEndsAPart) {
+  for (int n = 1; n <= 9; ++n) {
+    SCOPED_TRACE(n);
+    Phase6_MakeShape* layer = bootShape(n);
+    ASSERT_NE(layer, nullptr);
+    const Phase6_MakeShape::ShapeSet& set = layer->currentSet();
+    for (int k = 0; k < kPhase6Shapes[n - 1].parts; ++k) {
+      SCOPED_TRACE("part " + std::to_string(k + 1));
+      const Phase6PartRange range = kPhase6PartRanges[n - 1][static_cast<size_t>(k)];
+      engine::Sprite* checkpoint = set.checkpoints[static_cast<size_t>(range.threshold)];
+      // The circle's finger must be on the checkpoint's picture; elsewhere the tip reaches.
+      const engine::Sprite& reacher = n == 1 ? *checkpoint : *set.tip;
+      const float reach = (n == 1 ? 0.0f : worldBox(*checkpoint).size.width / 2) + worldBox(reacher).size.width / 2;
+      const Point at = centreOf(*checkpoint);
+      for (engine::Sprite* picture : {set.parts[static_cast<size_t>(k)], set.highlights[static_cast<size_t>(k)]})
+        EXPECT_TRUE(drawnNear(*picture, packPicture(*picture), at, reach))
+            << picture->fileName() << " is not drawn within " << reach << " of checkpoint " << range.threshold;
+      EXPECT_TRUE(drawnNear(*set.full, packPicture(*set.full), at, reach));
+    }
+  }
 }
 
 // Build -----------------------------------------------------------------------------------

@@ -6,23 +6,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "AppDelegate.h"
 #include "GameGlobals.h"
 #include "LevelScreen.h"
 #include "Localisation.h"
+#include "ParticleSetup.h"
 #include "ScreenFactors.h"
 #include "engine/node/particle_system.h"
 #include "engine/node/sprite.h"
 #include "engine/services/audio.h"
 #include "engine/time/director.h"
 #include "shell/chooser_driver.h"
+#include "support/asset_pack.h"
 #include "support/game_globals_reset.h"
+#include "support/png_file.h"
 
 namespace tracing_test {
 
@@ -72,11 +78,16 @@ inline std::string formatted(const char* format, int n) {
   return buffer;
 }
 
-/// A driver with the level chooser, the gear panel's and the hint's pictures, the word table
-/// and the particle files, on the 1024 x 768 screen.
+/// A driver with the level chooser on the 1024 x 768 screen, and either the asset pack or
+/// the gear panel's and the hint's pictures, the word table and short particle files,
+/// declared in memory.
 class TracingTest : public ::testing::Test, public ChooserDriver {
  protected:
-  TracingTest() {
+  explicit TracingTest(bool pack) : pack_(pack) {
+    if (pack) {
+      addAssetsFolder(kAssetPackFolder);
+      return;
+    }
     picture(kHintPicture, 100, 100);
     for (const char* name : {"Zq_setting.png", "Zq_menu.png", "Zq_sound-on.png", "Zq_sound-off.png",
                              "Zq_share.png"})
@@ -110,14 +121,53 @@ class TracingTest : public ::testing::Test, public ChooserDriver {
   }
   bool chooserRunning() const { return runningLayer<LevelScreen>() != nullptr; }
 
-  /// Particle systems seen so far drawn with texture.
-  int particles(const char* texture) const {
+  /// The celebration effects shown so far in the running scene: star bursts and done
+  /// particles (told apart by their z in the celebration layer).
+  int starBursts() const { return celebrationSystems(ParticleSetup::kStarZ); }
+  int doneParticles() const { return celebrationSystems(ParticleSetup::kDoneZ); }
+  int celebrationSystems(int z) const {
     int n = 0;
-    for (engine::ParticleSystem* s : findAll<engine::ParticleSystem>()) n += s->textureFileName() == texture;
+    for (engine::ParticleSystem* s : findAll<engine::ParticleSystem>())
+      n += dynamic_cast<ParticleSetup*>(s->parent()) != nullptr && s->zOrder() == z;
     return n;
   }
-  int starBursts() const { return particles(kStarTexture); }
-  int doneParticles() const { return particles(kDoneTexture); }
+
+  /// With the pack: every effect played since mark is a file of the pack, and nothing was
+  /// logged as missing. (The test's audio is silent, so it cannot tell a missing sound.)
+  void expectNothingMissing(size_t mark = 0) const {
+    ASSERT_TRUE(pack_) << "only a test that plays with the pack can tell";
+    for (const std::string& e : audio().effectsPlayedSince(mark))
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(kAssetPackFolder) / e))
+          << "the pack has no sound \"" << e << "\"";
+    for (const std::string& line : logLines())
+      for (const char* word : {"not found", "missing", "placeholder"})
+        EXPECT_EQ(line.find(word), std::string::npos) << line;
+  }
+  bool withPack() const { return pack_; }
+
+  /// The pack's picture of sprite, read from its file (empty when it cannot be read).
+  static engine::Image packPicture(const engine::Sprite& sprite) {
+    return engine::test::readPngFile((std::filesystem::path(kAssetPackFolder) / sprite.fileName()).string());
+  }
+  /// True when the pack's picture of sprite has a solid pixel within radius points of the
+  /// world point at (the sprite's own scale counts).
+  static bool drawnNear(const engine::Sprite& sprite, const engine::Image& image, engine::Point at, float radius) {
+    if (image.empty()) return false;
+    const engine::Point local = sprite.convertToNodeSpace(at);
+    const engine::Size size = sprite.contentSize();
+    const float toX = static_cast<float>(image.width) / size.width;
+    const float toY = static_cast<float>(image.height) / size.height;
+    const engine::Point edge = sprite.convertToNodeSpace(at + engine::Point{radius, 0}) - local;
+    const float r = std::max(0.5f, edge.length());
+    for (float dy = -r; dy <= r; dy += 1)
+      for (float dx = -r; dx <= r; dx += 1) {
+        if (dx * dx + dy * dy > r * r) continue;
+        const int x = static_cast<int>(std::floor((local.x + dx) * toX));
+        const int y = image.height - 1 - static_cast<int>(std::floor((local.y + dy) * toY));
+        if (image.pixel(x, y).a > 128) return true;
+      }
+    return false;
+  }
 
   /// How often file was played since mark.
   int played(const std::string& file, size_t mark = 0) const {
@@ -146,6 +196,8 @@ class TracingTest : public ::testing::Test, public ChooserDriver {
       if (f == file) return name;
     return file;
   }
+ private:
+  bool pack_;
 };
 
 }  // namespace tracing_test
