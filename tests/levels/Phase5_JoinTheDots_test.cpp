@@ -226,6 +226,9 @@ TEST_P(Level5PlayThrough, FromTheChooserThroughNineShapesBackToTheChooser) {
     SCOPED_TRACE(shape.word);
     ASSERT_NE(level(), nullptr);
     EXPECT_EQ(played(kInstruction, mark), 1) << "each shape speaks the instruction once";
+    ASSERT_NE(find<GoogleAnalytics>(), nullptr);
+    EXPECT_EQ(find<GoogleAnalytics>()->parent(), level()) << "each shape's scene sends its own hit";
+    EXPECT_EQ(ph5_settingBtns->parent(), level()) << "the panel global points at the newest panel";
     const std::vector<Point> dots = dotCentres();
     ASSERT_EQ(dots.size(), static_cast<size_t>(shape.dots));
     ASSERT_NE(marker(), nullptr);

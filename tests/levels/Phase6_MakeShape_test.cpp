@@ -236,6 +236,9 @@ TEST_P(Level6PlayThrough, FromTheChooserThroughNineShapesBackToTheChooser) {
     size_t mark = audio().mark();
     ASSERT_NE(level(), nullptr);
     EXPECT_EQ(level()->shapeNumber(), n);
+    ASSERT_NE(find<GoogleAnalytics>(), nullptr);
+    EXPECT_EQ(find<GoogleAnalytics>()->parent(), level()) << "each shape's scene sends its own hit";
+    EXPECT_EQ(settingBtns6->parent(), level()) << "the panel global points at the newest panel";
     advanceTo(built + 1.5 - 2 * kFrame);
     EXPECT_EQ(soundsSince(mark), std::vector<std::string>{});
     advanceTo(built + 1.5 + 2 * kFrame);
