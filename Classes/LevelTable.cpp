@@ -9,6 +9,8 @@
 #include "puzzles/DozeduMathShapes.h"
 #include "puzzles/Phase_4_jigsawpuzzle.h"
 #include "puzzles/phase9_puzzle.h"
+#include "tracing/Phase5_JoinTheDots.h"
+#include "tracing/Phase6_MakeShape.h"
 
 namespace {
 
@@ -18,8 +20,8 @@ constexpr LevelRow kLevels[kLevelCount] = {
     {2, "Zq_Phase_2_File", nullptr, nullptr, 0},
     {3, "phase3_find_the_shape", &phase3_find_the_shape::scene, &phase3_find_shape_level, 0},
     {4, "Phase_4_jigsawpuzzle", &Phase_4_jigsawpuzzle::scene, nullptr, 0},
-    {5, "Phase5_JoinTheDots", nullptr, &shapeCounter, 1},
-    {6, "Phase6_MakeShape", nullptr, &phs6_shapeNo, 1},
+    {5, "Phase5_JoinTheDots", &Phase5_JoinTheDots::scene, &shapeCounter, 1},
+    {6, "Phase6_MakeShape", &Phase6_MakeShape::scene, &phs6_shapeNo, 1},
     {7, "phase7_pictopic", &phase7_pictopic::scene, nullptr, 0},
     {8, "phase8_playing_view", &phase8_playing_view::scene, nullptr, 0},
     {9, "phase9_puzzle", &phase9_puzzle::scene, &phs9_level, 1},

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,8 @@
 #include "matching/phase8_playing_view.h"
 #include "puzzles/Phase_4_jigsawpuzzle.h"
 #include "puzzles/phase9_puzzle.h"
+#include "tracing/Phase5_JoinTheDots.h"
+#include "tracing/Phase6_MakeShape.h"
 
 namespace {
 
@@ -268,6 +271,73 @@ void BM_Level8BusiestFrame(benchmark::State& state) {
   d.reset();
 }
 BENCHMARK(BM_Level8BusiestFrame)->Unit(benchmark::kMillisecond);
+// A finger down at the first point, moved along the polyline a few points a frame, lifted.
+void stroke(const std::vector<Point>& path) {
+  Director& d = Director::instance();
+  touchesBegin({0}, {d.convertToView(path.front())});
+  d.runFrames(1);
+  for (size_t i = 1; i < path.size(); ++i) {
+    const int steps = std::max(1, static_cast<int>(path[i - 1].distance(path[i]) / 6));
+    for (int s = 1; s <= steps; ++s) {
+      touchesMove({0}, {d.convertToView(path[i - 1] + (path[i] - path[i - 1]) * (static_cast<float>(s) / steps))});
+      d.runFrames(1);
+    }
+  }
+  touchesEnd({0}, {d.convertToView(path.back())});
+  d.runFrames(1);
+}
+
+// Level 5, the star (ten dots and sides) 1.5 s after its loop closed: every dot, number and
+// side fading out over the light outline while the dark outline bounces in and the name
+// pops; arg 1: 4.5 s after, the done particles at their thickest over the finished star.
+void BM_Level5BusiestFrame(benchmark::State& state) {
+  auto renderer = startWithPack(state);
+  if (!renderer) return;
+  Director& d = Director::instance();
+  shapeCounter = 4;
+  d.runWithScene(Phase5_JoinTheDots::scene());
+  d.advance(0.5);
+  auto* level = dynamic_cast<Phase5_JoinTheDots*>(d.runningScene()->children().front().get());
+  std::vector<Point> path;
+  for (int i = 1; i <= level->dotCount(); ++i) path.push_back(level->dot(i)->position());
+  path.push_back(path.front());
+  stroke(path);
+  if (level->dragState() != Phase5_JoinTheDots::kShapeDone) state.SkipWithError("the loop did not close");
+  d.advance(state.range(0) ? 4.5 : 1.5);
+  drawFrozen(state, *renderer);
+  d.reset();
+}
+BENCHMARK(BM_Level5BusiestFrame)->ArgName("done")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Level 6: arg 0, the star (ten parts) 0.4 s after it was traced: every part lit over its
+// highlight, the whole star and the star burst; arg 1, the triangle, the last shape, 0.6 s
+// after the level's end: the whole screen's done particles over the finished triangle.
+void BM_Level6BusiestFrame(benchmark::State& state) {
+  auto renderer = startWithPack(state);
+  if (!renderer) return;
+  Director& d = Director::instance();
+  const int number = state.range(0) ? 9 : 8;
+  phs6_shapeNo = number;
+  d.runWithScene(Phase6_MakeShape::scene());
+  d.advance(2.1);
+  auto* level = dynamic_cast<Phase6_MakeShape*>(d.runningScene()->children().front().get());
+  const Phase6_MakeShape::ShapeSet& set = level->currentSet();
+  const int parts = kPhase6Shapes[number - 1].parts;
+  for (int k = 0; k < parts; ++k) {
+    // Each part from where the leaf waits, lifting at its end as a child does.
+    if (k > 0) d.advance(0.6);
+    const Phase6PartRange range = kPhase6PartRanges[number - 1][static_cast<size_t>(k)];
+    std::vector<Point> path{set.leaf->convertToWorldSpaceAR({})};
+    for (int i = range.first; i <= range.threshold; ++i)
+      path.push_back(set.checkpoints[static_cast<size_t>(i)]->convertToWorldSpaceAR({}));
+    stroke(path);
+  }
+  if (!set.full || set.full->opacity() != 255) state.SkipWithError("the shape was not traced");
+  d.advance(state.range(0) ? 7.6 : 0.4);
+  drawFrozen(state, *renderer);
+  d.reset();
+}
+BENCHMARK(BM_Level6BusiestFrame)->ArgName("end")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
