@@ -18,15 +18,31 @@ namespace {
 
 constexpr engine::Size kDesignSize{1024, 768};
 
+// True when key holds a value getInt() cannot read (a string, a bool, a float beyond an
+// int's range): each getter gives its default only when it cannot read the value, so two
+// different defaults tell a stored value from a missing one.
+bool holdsNonInt(const engine::Settings& settings, const char* key) {
+  if (settings.getInt(key, 0) == settings.getInt(key, 1)) return false;
+  return settings.getBool(key, false) == settings.getBool(key, true) ||
+         settings.getString(key, "") == settings.getString(key, "-") ||
+         settings.getFloat(key, 0.0f) == settings.getFloat(key, 1.0f);
+}
+
 }  // namespace
 
 bool AppDelegate::launch() {
   engine::Director& director = engine::Director::instance();
   engine::Settings& settings = director.settings();
 
-  // A stored 0 means the key is missing.
+  // A stored 0 means the key is missing. Below 1 every level would be locked, and a value
+  // of another type reads as 0: both are told before 1 replaces them.
   const int stored = settings.getInt(kLevelNoKey);
-  if (stored == 0) {
+  if (stored == 0 && holdsNonInt(settings, kLevelNoKey)) {
+    engine::log("\"%s\" holds a value that is not an int; 1 is used and stored", kLevelNoKey);
+  } else if (stored < 0) {
+    engine::log("\"%s\" holds %d, below 1; 1 is used and stored", kLevelNoKey, stored);
+  }
+  if (stored < 1) {
     LevelNo1 = 1;
     settings.setInt(kLevelNoKey, 1);
   } else {

@@ -20,8 +20,10 @@ class AppDelegate : public engine::Application {
   AppDelegate() = default;
   ~AppDelegate() override = default;
 
-  /// Reads the progress, sets the design resolution and the language, tells the Java
-  /// part the language twice, sets 60 frames per second and runs the splash scene. True.
+  /// Reads the progress (a stored "LevelNo" that is missing, below 1 or not an int gives 1,
+  /// stored; the last two are logged), sets the design resolution and the language, tells
+  /// the Java part the language twice, sets 60 frames per second and runs the splash scene.
+  /// True.
   bool launch() override;
   /// Stops the animation, pauses music and effects, mutes effects.
   void didEnterBackground() override;

@@ -71,6 +71,7 @@ bool LanguageSelection::init() {
 
   demoClass::ZentuPromotion_ShowHomeScreenPopup(false);
   multi_lang_open = true;
+  open_ = true;
   demoClass::ZentuPromotion_HideMoreButton();
   setTouchEnabled(true);
 
@@ -143,6 +144,7 @@ void LanguageSelection::close() {
   if (isFromHome) demoClass::ZentuPromotion_ShowHomeScreenPopup(true);
   demoClass::ZentuPromotion_ShowMoreButton();
   multi_lang_open = false;
+  open_ = false;
   // Not removed: its owner keeps a pointer to it until the owner's scene is replaced.
   setPosition(kFarPoint);
 }
@@ -150,6 +152,7 @@ void LanguageSelection::close() {
 void LanguageSelection::pick(int column) {
   audio().playEffect(kButtonSound);
   multi_lang_open = false;
+  open_ = false;
 
   engine::Settings& settings = engine::Director::instance().settings();
   settings.setBool(kIsLocalAppLanguageKey, true);
@@ -166,6 +169,16 @@ void LanguageSelection::pick(int column) {
 
   // Also when opened from the chooser: a pick always leads to a new title screen.
   engine::Director::instance().replaceScene(MainScreen::scene());
+}
+
+void LanguageSelection::onExit() {
+  // A popup opened while its screen was already on its way out (the play sign leads away
+  // 0.5 s after its tap) goes with that screen; the flag must not outlive it.
+  if (open_) {
+    open_ = false;
+    multi_lang_open = false;
+  }
+  engine::Layer::onExit();
 }
 
 void LanguageSelection::touchesBegan(const std::vector<engine::Touch*>& touches) {

@@ -42,6 +42,10 @@ class LanguageSelection : public engine::Layer {
   /// and ignored.
   void Button_TouchMethod(engine::MenuItem* item);
 
+  /// Leaving the running scene while still open (its screen was replaced, or the owner's
+  /// back key removed it) lowers `multi_lang_open`: no popup is open any more.
+  void onExit() override;
+
   /// Keeps the first touch's point in design space.
   void touchesBegan(const std::vector<engine::Touch*>& touches) override;
   /// Keeps the first touch's point in design space.
@@ -76,4 +80,5 @@ class LanguageSelection : public engine::Layer {
   std::array<engine::MenuItemSprite*, kLanguageColumnCount> languageItems_{};
   std::array<engine::Menu*, kLanguageColumnCount> languageMenus_{};
   engine::Point touchPoint_;
+  bool open_ = false;  // from the build until a close, a pick or leaving the scene
 };

@@ -1,5 +1,6 @@
 #include "ScreenFactors.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/actions/actions.h"
@@ -48,10 +49,16 @@ int parseScaleText(std::string_view text) {
 
 void receiveViewScaleRequest(std::string_view text) {
   const int n = parseScaleText(text);
-  // In float, so n = INT_MAX does not overflow.
-  ScalePixels.store(static_cast<float>(n) + 1.0f, std::memory_order_release);
+  // Wider than int, so n = INT_MAX does not overflow.
+  const long long asked = static_cast<long long>(n) + 1;
+  const long long percent = std::clamp<long long>(asked, kViewScaleMinPercent, kViewScaleMaxPercent);
+  ScalePixels.store(static_cast<float>(percent), std::memory_order_release);
   IsScaleWithAnimation.store(true, std::memory_order_release);
   engine::log("%d View Scale", n);
+  // Below 1 % the view would vanish or turn upside down; above 100 % it would be stretched.
+  if (percent != asked)
+    engine::log("ScaleMyView: %lld percent is outside %d..%d; %lld used", asked,
+                kViewScaleMinPercent, kViewScaleMaxPercent, percent);
 }
 
 void applyViewScaleAtBuild(engine::Layer& layer) {

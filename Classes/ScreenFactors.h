@@ -40,7 +40,12 @@ extern std::atomic<bool> IsScaleWithAnimation;
 /// a value beyond the int range is clamped to it instead of being undefined.
 int parseScaleText(std::string_view text);
 
-/// The native view scale request: n := parseScaleText(text); `ScalePixels` := n + 1;
+/// The smallest and largest percentage a view scale request can set.
+inline constexpr int kViewScaleMinPercent = 1;
+inline constexpr int kViewScaleMaxPercent = 100;
+
+/// The native view scale request: n := parseScaleText(text); `ScalePixels` := n + 1,
+/// clamped to kViewScaleMinPercent..kViewScaleMaxPercent (a clamp is logged);
 /// `IsScaleWithAnimation` := true; logs "%d View Scale". Any thread.
 void receiveViewScaleRequest(std::string_view text);
 

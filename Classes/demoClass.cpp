@@ -17,12 +17,10 @@ void callActivity(const char* method) {
   bridge().callStatic(java_paths::kActivity, method, java_paths::kReturnsActivity);
 }
 
-// The banner object getAd returns would need an instance call, which the static bridge
-// does not make.
+// adshow and adhide are the banner's own methods, not the activity's.
 void bannerCall(const char* method) {
-  bridge().callStatic(java_paths::kActivity, "getAd", java_paths::kReturnsObject);
-  engine::log("demoClass: the banner's %s is an instance method; the static bridge cannot call it",
-              method);
+  bridge().callOnResultOf(java_paths::kActivity, "getAd", java_paths::kReturnsObject, method,
+                          java_paths::kVoid);
 }
 
 }  // namespace
@@ -64,7 +62,7 @@ void demoClass::Show_Banner() { bannerCall("adshow"); }
 void demoClass::Hide_Banner() { bannerCall("adhide"); }
 
 void demoClass::ShowAdColonyAd() {
-  bridge().callStatic(java_paths::kActivity, "showAdColonyVideoAd", java_paths::kVoid);
+  bridge().callStatic(java_paths::kRewardedVideoActivity, "showAdColonyVideoAd", java_paths::kVoid);
 }
 
 bool demoClass::isAdcolonyAdAvailable() {

@@ -13,10 +13,12 @@ inline constexpr const char* kBridge = "org/tovimarel/app/AndroidJNI";
 inline constexpr const char* kEngineActivity = "org/tovimarel/engine/EngineActivity";
 /// The engine's GL surface view.
 inline constexpr const char* kGLSurfaceView = "org/tovimarel/engine/EngineGLSurfaceView";
+/// The engine library's activity subclass for rewarded videos.
+inline constexpr const char* kRewardedVideoActivity = "org/tovimarel/engine/RewardedVideoActivity";
 
 /// No argument, returns the activity (ignored).
 inline constexpr const char* kReturnsActivity = "()Lorg/tovimarel/app/AppActivity;";
-/// No argument, returns an object (ignored).
+/// No argument, returns an object (the banner, for getAd).
 inline constexpr const char* kReturnsObject = "()Ljava/lang/Object;";
 /// One string argument, no result.
 inline constexpr const char* kTakesString = "(Ljava/lang/String;)V";
@@ -46,12 +48,11 @@ class demoClass {
   static void getInstance();
   /// Multi-touch on or off (GL surface view's multitouchon / multitouchoff).
   static void setMultiTouchOn(bool on);
-  /// Calls the activity's getAd; the banner's own adshow cannot be reached through the
-  /// static bridge, which is logged.
+  /// Shows the banner: adshow on the object the activity's getAd returns.
   static void Show_Banner();
-  /// Calls the activity's getAd; the banner's adhide cannot be reached (logged).
+  /// Hides the banner: adhide on the object the activity's getAd returns.
   static void Hide_Banner();
-  /// Asks for a rewarded video (activity's showAdColonyVideoAd).
+  /// Asks for a rewarded video (showAdColonyVideoAd of the rewarded-video activity).
   static void ShowAdColonyAd();
   /// The stored bool "isAdColonyAdAvailable". Any thread.
   static bool isAdcolonyAdAvailable();

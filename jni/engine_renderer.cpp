@@ -1,5 +1,6 @@
-// The engine glue the Java part's renderer drives the game through: paths and language
-// before the first surface, then frames, touches, the back key, pause and resume.
+// The engine glue the Java part's renderer drives the game through: paths (and, for a
+// Java part that cannot tell the device's language when asked, the language) before the
+// first surface, then frames, touches, the back key, pause and resume.
 // Frames run on the renderer's (GL) thread; input and lifecycle calls only queue events
 // and may come from any thread.
 
@@ -63,8 +64,9 @@ JNIEXPORT void JNICALL Java_org_tovimarel_engine_EngineRenderer_nativeSetPaths(
   director.settings().load();
 }
 
-/// The device's two-letter language code (a locale works too); null or empty goes back to
-/// the environment's.
+/// The device's two-letter language code (a locale works too), used only while the Java
+/// part does not answer EngineActivity.getDeviceLanguage; null or empty goes back to the
+/// environment's.
 JNIEXPORT void JNICALL Java_org_tovimarel_engine_EngineRenderer_nativeSetLanguage(JNIEnv* env,
                                                                                   jclass,
                                                                                   jstring code) {

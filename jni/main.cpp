@@ -5,6 +5,7 @@
 
 #include "AppDelegate.h"
 #include "engine/backend/jni/jni_bridge.h"
+#include "engine/backend/jni/jni_device.h"
 #include "engine/base/log.h"
 #include "engine/node/primitives.h"
 #include "engine/services/texture_cache.h"
@@ -24,7 +25,10 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   engine::setJavaVM(vm);
-  engine::Director::instance().setJavaBridge(engine::makeJniBridge());
+  engine::Director& director = engine::Director::instance();
+  director.setJavaBridge(engine::makeJniBridge());
+  // The device's language and its message boxes come from the Java part too.
+  engine::useJavaForDevice(director.device());
   return JNI_VERSION_1_4;
 }
 

@@ -153,6 +153,15 @@ void RenderTexture::end() {
   target_->end();
 }
 
+void RenderTexture::clear() {
+  if (drawing_) {
+    log("render texture: clear() while drawing; ignored");
+    return;
+  }
+  // The next begin() makes a fresh target, which starts transparent.
+  target_.reset();
+}
+
 Image RenderTexture::image() const { return target_ ? target_->pixels() : Image{}; }
 
 bool RenderTexture::saveToFile(const std::string& name) {

@@ -89,6 +89,9 @@ class RenderTexture : public Node {
   void visitInto(Node& node);
   /// Ends the drawing begin() started.
   void end();
+  /// Empties the target: it is transparent again, as when made. Not while drawing (logged
+  /// and ignored).
+  void clear();
 
   /// What the target holds, upright; empty without a backend.
   Image image() const;

@@ -55,11 +55,23 @@ void Device::setLanguageCode(const std::string& code) {
   languageCode_ = code;
 }
 
+void Device::setLanguageQuery(LanguageQuery query) {
+  std::lock_guard lock(mutex_);
+  languageQuery_ = std::move(query);
+}
+
 int Device::currentLanguage() const {
   std::string code;
+  LanguageQuery query;
   {
     std::lock_guard lock(mutex_);
     code = languageCode_;
+    query = languageQuery_;
+  }
+  // The Java part knows the device; a code set before launch only stands in for it when
+  // the Java part gives no answer (an older one without the method).
+  if (query) {
+    if (std::optional<std::string> answer = query(); answer && !answer->empty()) code = *answer;
   }
   if (code.empty()) code = environmentLocale();
   return languageIndexForCode(code);

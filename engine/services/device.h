@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,11 +31,20 @@ class Device {
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
 
+  /// Asks the app's Java part for the device's language code; nullopt or empty when it
+  /// gives none. Called on the thread that asks for the language, outside the device's
+  /// lock.
+  using LanguageQuery = std::function<std::optional<std::string>()>;
+
   /// Sets the device's language code (from the app's Java part, or the runner's option);
   /// empty goes back to the environment's locale.
   void setLanguageCode(const std::string& code);
-  /// The language id: of the code set by setLanguageCode(), else of the environment's
-  /// locale (LC_ALL, then LANG), read afresh on each call.
+  /// Sets how the Java part is asked for the device's language (the JNI backend installs
+  /// it; without a JVM there is none); empty to ask nothing.
+  void setLanguageQuery(LanguageQuery query);
+  /// The language id, worked out afresh on each call: of the code the Java part answers
+  /// (see setLanguageQuery), else of the code set by setLanguageCode(), else of the
+  /// environment's locale (LC_ALL, then LANG).
   int currentLanguage() const;
 
   /// Shows a system message box: logs "message box: title: text" and hands both to the
@@ -52,6 +62,7 @@ class Device {
  private:
   mutable std::mutex mutex_;
   std::string languageCode_;
+  LanguageQuery languageQuery_;
   std::function<void(const std::string&, const std::string&)> messageBoxHandler_;
 };
 

@@ -28,6 +28,8 @@ std::string FontService::resolveFontFile(const std::string& fontName) const {
                      : firstExisting(files, {fontName, fontName + ".ttf", "fonts/" + fontName,
                                              "fonts/" + fontName + ".ttf"});
     if (!found.empty()) return found;
+    std::string installed = installedFontFor(fontName);
+    if (!installed.empty() && files.exists(installed)) return files.fullPathFor(installed);
   }
   std::string fallback = firstExisting(
       files, {kDefaultFontFile, std::string("fonts/") + kDefaultFontFile, kSystemDefaultFont});
@@ -39,6 +41,8 @@ std::string FontService::resolveFontFile(const std::string& fontName) const {
   files.logOnce("fonts: font \"" + fontName + "\" not found among the assets; using DejaVu Sans");
   return fallback;
 }
+
+std::string FontService::installedFontFor(const std::string&) const { return {}; }
 
 Size estimateTextSize(float size, const std::string& text) {
   if (!(size > 0)) return {};

@@ -22,10 +22,16 @@ class FontService {
   virtual ~FontService() = default;
 
   /// The font file for fontName, as a name the director's file system can read: fontName
-  /// itself, with ".ttf" added, or either under "fonts/", among the assets. When none
-  /// exists, the default font (assets, then the system's), logged once per name; empty
-  /// (logged once) when the default font is missing too.
+  /// itself, with ".ttf" added, or either under "fonts/", among the assets; else the
+  /// installed font that stands in for it (installedFontFor()). When there is none, the
+  /// default font (assets, then the system's), logged once per name; empty (logged once)
+  /// when the default font is missing too.
   std::string resolveFontFile(const std::string& fontName) const;
+
+  /// The path of an installed font that stands in for fontName ("helsinki" or
+  /// "helsinki.ttf") when the assets lack it; empty when there is none (the null service
+  /// knows none).
+  virtual std::string installedFontFor(const std::string& fontName) const;
 
   /// The size in points of text set in fontFile (from resolveFontFile) at size points:
   /// the widest line by the lines' total height. A size <= 0 measures 0 x 0. A font that

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -128,8 +129,11 @@ TEST(RunnerCli, HelpListsTheOptionsAndExitsZero) {
 
 TEST(RunnerCli, HeadlessWithoutScriptLaunchesAndEndsAndMissingDefaultAssetsAreFine) {
   RunnerSandbox box;
-  const RunResult run = box.runWithArgs({"--headless", "--data", box.file("data"), "--trace",
-                                         box.file("trace.jsonl")});
+  // A copy of the runner with no asset pack beside it.
+  const std::string runner = box.file("tovimarel");
+  std::filesystem::copy_file(TOVIMAREL_RUNNER, runner);
+  const RunResult run = box.runCommand({runner, "--headless", "--data", box.file("data"), "--trace",
+                                        box.file("trace.jsonl")});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   ASSERT_FALSE(run.events("scene").empty());
   EXPECT_EQ(run.events("scene")[0].value("class", ""), "SplashScreen");
@@ -148,6 +152,14 @@ TEST(RunnerCli, ATraceThatCannotBeWrittenFailsTheRunWithAMessage) {
   EXPECT_NE(run.errors.find("cannot write the trace file \"/dev/full\": No space left on device"),
             std::string::npos)
       << run.errors;
+}
+
+TEST(RunnerCli, WithoutTheAssetsOptionTheRunnerUsesThePackBuiltBesideIt) {
+  RunnerSandbox box;
+  const RunResult run = box.runScriptWithBuiltPack("wait 0.5\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_FALSE(run.logged("no assets folder"));
+  EXPECT_FALSE(run.logged("not found")) << "the splash picture comes from the pack";
 }
 
 TEST(RunnerCli, UnwritableDumpFailsTheRunButNotTheRestOfTheScript) {

@@ -115,6 +115,35 @@ TEST_F(DeviceLocale, CodeSetByTheJavaPartOrTheRunnerWinsOverTheEnvironment) {
   EXPECT_EQ(device.currentLanguage(), 10) << "an empty code goes back to the environment";
 }
 
+TEST_F(DeviceLocale, JavaPartsAnswerWinsAndIsAskedOnEachCall) {
+  setLocale(nullptr, "de_DE.UTF-8");
+  Device device;
+  device.setLanguageCode("hi");
+  std::optional<std::string> answer = "ko";
+  int asked = 0;
+  device.setLanguageQuery([&]() {
+    ++asked;
+    return answer;
+  });
+  EXPECT_EQ(device.currentLanguage(), 29);
+  answer = "fr_FR";
+  EXPECT_EQ(device.currentLanguage(), 19) << "asked afresh";
+  EXPECT_EQ(asked, 2);
+
+  // No answer: the code set before launch, then the environment, as without a Java part.
+  answer = std::nullopt;
+  EXPECT_EQ(device.currentLanguage(), 21);
+  answer = "";
+  EXPECT_EQ(device.currentLanguage(), 21);
+  device.setLanguageCode("");
+  EXPECT_EQ(device.currentLanguage(), 10);
+
+  device.setLanguageQuery({});
+  answer = "ko";
+  EXPECT_EQ(device.currentLanguage(), 10) << "a removed query is not asked";
+  EXPECT_EQ(asked, 5);
+}
+
 TEST_F(DeviceLocale, EnvironmentIsReadAfreshOnEachCall) {
   Device device;
   setLocale(nullptr, "es_ES");

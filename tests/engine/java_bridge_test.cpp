@@ -23,6 +23,10 @@ namespace {
 constexpr const char* kActivity = "org/tovimarel/app/AppActivity";
 constexpr const char* kReturnsActivity = "()Lorg/tovimarel/app/AppActivity;";
 constexpr const char* kTakesString = "(Ljava/lang/String;)V";
+constexpr const char* kTakesTwoStrings = "(Ljava/lang/String;Ljava/lang/String;)V";
+constexpr const char* kReturnsString = "()Ljava/lang/String;";
+constexpr const char* kReturnsObject = "()Ljava/lang/Object;";
+constexpr const char* kEngineActivity = "org/tovimarel/engine/EngineActivity";
 
 TEST(JavaSignature, ParsesWhatTheBridgeCanCallAndRejectsTheRest) {
   struct Case {
@@ -30,14 +34,19 @@ TEST(JavaSignature, ParsesWhatTheBridgeCanCallAndRejectsTheRest) {
     std::optional<JavaSignature> expected;
   };
   const Case cases[] = {
-      {"()V", JavaSignature{false, 'V'}},
-      {"(Ljava/lang/String;)V", JavaSignature{true, 'V'}},
-      {"()Lorg/tovimarel/app/AppActivity;", JavaSignature{false, 'L'}},
-      {"(Ljava/lang/String;)Ljava/lang/Object;", JavaSignature{true, 'L'}},
-      {"()[I", JavaSignature{false, 'L'}},
-      {"()[[Ljava/lang/String;", JavaSignature{false, 'L'}},
-      {"()Z", JavaSignature{false, 'Z'}},
-      {"()J", JavaSignature{false, 'J'}},
+      {"()V", JavaSignature{0, 'V', false}},
+      {"(Ljava/lang/String;)V", JavaSignature{1, 'V', false}},
+      {"(Ljava/lang/String;Ljava/lang/String;)V", JavaSignature{2, 'V', false}},
+      {"()Lorg/tovimarel/app/AppActivity;", JavaSignature{0, 'L', false}},
+      {"(Ljava/lang/String;)Ljava/lang/Object;", JavaSignature{1, 'L', false}},
+      {"()Ljava/lang/String;", JavaSignature{0, 'L', true}},
+      {"(Ljava/lang/String;)Ljava/lang/String;", JavaSignature{1, 'L', true}},
+      {"()[Ljava/lang/String;", JavaSignature{0, 'L', false}},
+      {"()Ljava/lang/StringBuilder;", JavaSignature{0, 'L', false}},
+      {"()[I", JavaSignature{0, 'L', false}},
+      {"()[[Ljava/lang/String;", JavaSignature{0, 'L', false}},
+      {"()Z", JavaSignature{0, 'Z', false}},
+      {"()J", JavaSignature{0, 'J', false}},
       {"", std::nullopt},
       {"V", std::nullopt},
       {"()", std::nullopt},
@@ -51,7 +60,8 @@ TEST(JavaSignature, ParsesWhatTheBridgeCanCallAndRejectsTheRest) {
       {"()[V", std::nullopt},
       {"(I)V", std::nullopt},
       {"(Ljava/lang/Object;)V", std::nullopt},
-      {"(Ljava/lang/String;Ljava/lang/String;)V", std::nullopt},
+      {"(Ljava/lang/String;I)V", std::nullopt},
+      {"(ILjava/lang/String;)V", std::nullopt},
       {"(Ljava/lang/String;", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -59,8 +69,9 @@ TEST(JavaSignature, ParsesWhatTheBridgeCanCallAndRejectsTheRest) {
     const auto parsed = parseJavaSignature(c.signature);
     ASSERT_EQ(parsed.has_value(), c.expected.has_value());
     if (parsed) {
-      EXPECT_EQ(parsed->takesString, c.expected->takesString);
+      EXPECT_EQ(parsed->stringArgs, c.expected->stringArgs);
       EXPECT_EQ(parsed->returnType, c.expected->returnType);
+      EXPECT_EQ(parsed->returnsString, c.expected->returnsString);
     }
   }
 }
@@ -94,6 +105,98 @@ TEST(HostBridge, RecordsEachCallInOrderWithItsArgument) {
   EXPECT_TRUE(bridge.calls().empty());
   bridge.callStatic(kActivity, "hideMore", kReturnsActivity);
   EXPECT_EQ(bridge.calls().size(), 1u);
+}
+
+TEST(HostBridge, RecordsACallWithSeveralStrings) {
+  HostBridge bridge;
+  std::vector<JavaCall> handled;
+  bridge.setHandler(kEngineActivity, "showMessageBox", [&](const JavaCall& c) { handled.push_back(c); });
+  bridge.callStatic(kEngineActivity, "showMessageBox", kTakesTwoStrings,
+                    std::vector<std::string>{"Title", "Text"});
+  const std::vector<JavaCall> expected = {
+      {kEngineActivity, "showMessageBox", kTakesTwoStrings, {"Title", "Text"}}};
+  EXPECT_EQ(bridge.calls(), expected);
+  EXPECT_EQ(handled, expected);
+}
+
+TEST(HostBridge, StringCallIsAnsweredByItsAnswerOnly) {
+  HostBridge bridge;
+  LogCapture log;
+  EXPECT_EQ(bridge.callStaticForString(kEngineActivity, "getDeviceLanguage", kReturnsString),
+            std::nullopt)
+      << "no answer registered";
+  bridge.setAnswer(kEngineActivity, "getDeviceLanguage",
+                   [](const JavaCall&) -> std::optional<std::string> { return "ko"; });
+  int handled = 0;
+  bridge.setHandler(kEngineActivity, "getDeviceLanguage", [&](const JavaCall&) { ++handled; });
+  EXPECT_EQ(bridge.callStaticForString(kEngineActivity, "getDeviceLanguage", kReturnsString), "ko");
+  EXPECT_EQ(handled, 0) << "a String call is answered, not handled";
+
+  bridge.setAnswer(kEngineActivity, "getDeviceLanguage",
+                   [](const JavaCall&) -> std::optional<std::string> { return std::nullopt; });
+  EXPECT_EQ(bridge.callStaticForString(kEngineActivity, "getDeviceLanguage", kReturnsString),
+            std::nullopt)
+      << "Java's null";
+  EXPECT_EQ(bridge.calls().size(), 3u);
+  EXPECT_TRUE(log.lines().empty());
+
+  // The JNI bridge would not make these: no answer for them.
+  bridge.setAnswer(kEngineActivity, "getDeviceLanguage",
+                   [](const JavaCall&) -> std::optional<std::string> { return "ko"; });
+  EXPECT_EQ(bridge.callStaticForString(kEngineActivity, "getDeviceLanguage", "()Ljava/lang/Object;"),
+            std::nullopt);
+  EXPECT_EQ(log.count("does not return a String"), 1);
+  EXPECT_EQ(bridge.callStaticForString(kEngineActivity, "getDeviceLanguage", kReturnsString, {"x"}),
+            std::nullopt);
+  EXPECT_EQ(log.count("does not fit 1 argument(s)"), 1);
+}
+
+TEST(HostBridge, InstanceCallIsRecordedAfterItsGetterWithTheGetterAsReceiver) {
+  HostBridge bridge;
+  std::vector<std::string> handled;
+  bridge.setHandler(kActivity, "getAd", [&](const JavaCall& c) { handled.push_back(c.method); });
+  bridge.setHandler(kActivity, "adshow", [&](const JavaCall& c) { handled.push_back(c.method); });
+  std::vector<JavaCall> seen;
+  bridge.setObserver([&](const JavaCall& c) { seen.push_back(c); });
+  bridge.callOnResultOf(kActivity, "getAd", kReturnsObject, "adshow", "()V");
+
+  const std::vector<JavaCall> expected = {{kActivity, "getAd", kReturnsObject, {}},
+                                          {kActivity, "adshow", "()V", {}, "getAd"}};
+  EXPECT_EQ(bridge.calls(), expected);
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(handled, std::vector<std::string>{"getAd"}) << "the instance call is not a static adshow";
+}
+
+TEST(HostBridge, InstanceCallTheJniBridgeWouldNotMakeIsLogged) {
+  struct Case {
+    const char* getterSignature;
+    const char* signature;
+    std::vector<JavaCall> recorded;
+    const char* logged;
+  };
+  const Case cases[] = {
+      // A getter without an object: the instance call is never reached.
+      {"()V", "()V", {{kActivity, "getAd", "()V", {}}}, "does not return an object"},
+      {"()I", "()V", {{kActivity, "getAd", "()I", {}}}, "does not return an object"},
+      {"(Ljava/lang/String;)Ljava/lang/Object;", "()V",
+       {{kActivity, "getAd", "(Ljava/lang/String;)Ljava/lang/Object;", {}}}, "does not fit"},
+      // An instance method that does not fit its arguments.
+      {kReturnsObject, kTakesString,
+       {{kActivity, "getAd", kReturnsObject, {}}, {kActivity, "adshow", kTakesString, {}, "getAd"}},
+       "does not fit 0 argument(s)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.getterSignature) + " " + c.signature);
+    HostBridge bridge;
+    int handled = 0;
+    bridge.setHandler(kActivity, "getAd", [&](const JavaCall&) { ++handled; });
+    LogCapture log;
+    bridge.callOnResultOf(kActivity, "getAd", c.getterSignature, "adshow", c.signature);
+    EXPECT_EQ(bridge.calls(), c.recorded);
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count(c.logged), 1);
+  }
 }
 
 TEST(HostBridge, HandlerRunsOnlyForItsClassAndMethodUntilRemoved) {

@@ -102,6 +102,30 @@ TEST_F(RenderTextureTest, NodeIsDrawnWhereItIsInTheWorldAndDrawingsAddUp) {
   EXPECT_EQ(image.pixel(100, 768 - 100).a, 0) << "the parent's offset counts";
 }
 
+TEST_F(RenderTextureTest, ClearEmptiesTheTargetSoTheNextDrawingStandsAlone) {
+  installSdlRenderTextures();
+  LogCapture logs;
+  auto first = addSprite(*layer_, {100, 100}, {255, 0, 0});
+  auto second = addSprite(*layer_, {300, 300}, {0, 255, 0});
+  auto target = RenderTexture::create(1024, 768);
+  target->begin();
+  target->visitInto(*first);
+  target->clear();  // while drawing: ignored
+  target->end();
+  EXPECT_TRUE(logs.contains("clear() while drawing"));
+  EXPECT_EQ(target->image().pixel(100, 768 - 100).a, 255);
+
+  target->clear();
+  EXPECT_EQ(target->image().pixel(100, 768 - 100).a, 0) << "cleared before any new drawing";
+  target->begin();
+  target->visitInto(*second);
+  target->end();
+  const Image image = target->image();
+  ASSERT_EQ(image.width, 1024);
+  EXPECT_EQ(image.pixel(100, 768 - 100).a, 0) << "what was drawn before the clear is gone";
+  EXPECT_EQ(image.pixel(300, 768 - 300), (Color4B{0, 255, 0, 255}));
+}
+
 TEST_F(RenderTextureTest, SmallerTargetShowsTheWholeDesignAreaStretched) {
   installSdlRenderTextures();
   addSprite(*layer_, {512, 384}, {255, 255, 255});  // design 462..562 x 334..434

@@ -134,6 +134,45 @@ JNIEXPORT void JNICALL Java_org_tovimarel_test_BridgeProbe_callRepeatedly(JNIEnv
   for (jint i = 0; i < times; ++i) send(r);
 }
 
+JNIEXPORT void JNICALL Java_org_tovimarel_test_BridgeProbe_callWithArgs(JNIEnv* env, jclass,
+                                                                        jstring cls,
+                                                                        jstring method,
+                                                                        jstring sig,
+                                                                        jobjectArray args) {
+  std::vector<std::string> strings;
+  const jsize n = args ? env->GetArrayLength(args) : 0;
+  for (jsize i = 0; i < n; ++i) {
+    auto* arg = static_cast<jstring>(env->GetObjectArrayElement(args, i));
+    strings.push_back(text(env, arg));
+    env->DeleteLocalRef(arg);
+  }
+  gBridge->callStatic(text(env, cls), text(env, method), text(env, sig), strings);
+}
+
+JNIEXPORT jbyteArray JNICALL Java_org_tovimarel_test_BridgeProbe_callForString(JNIEnv* env, jclass,
+                                                                              jstring cls,
+                                                                              jstring method,
+                                                                              jstring sig) {
+  const std::optional<std::string> answer =
+      gBridge->callStaticForString(text(env, cls), text(env, method), text(env, sig));
+  if (!answer) return nullptr;
+  jbyteArray out = env->NewByteArray(static_cast<jsize>(answer->size()));
+  if (!out) return nullptr;
+  env->SetByteArrayRegion(out, 0, static_cast<jsize>(answer->size()),
+                          reinterpret_cast<const jbyte*>(answer->data()));
+  return out;
+}
+
+JNIEXPORT void JNICALL Java_org_tovimarel_test_BridgeProbe_callOnResultOf(
+    JNIEnv* env, jclass, jstring cls, jstring getter, jstring getterSig, jstring method,
+    jstring sig, jbyteArray arg) {
+  const Request r = request(env, cls, method, sig, arg);
+  std::vector<std::string> args;
+  if (r.arg) args.push_back(*r.arg);
+  gBridge->callOnResultOf(r.className, text(env, getter), text(env, getterSig), r.method,
+                          r.signature, args);
+}
+
 JNIEXPORT jobjectArray JNICALL Java_org_tovimarel_test_BridgeProbe_takeLog(JNIEnv* env, jclass) {
   const std::vector<std::string> lines = gLog->lines();
   gLog->clear();

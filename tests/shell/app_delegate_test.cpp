@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,9 @@ class AppDelegateTest : public ShellTest {
 
 struct StoredLevelCase {
   const char* name;
-  bool stored;
-  int storedLevel;
+  std::function<void(engine::Settings&)> store;  // empty: nothing stored
   int expectedLevel;
+  const char* logged;  // the line that tells of a bad stored value; null: none
 };
 
 class LaunchProgress : public AppDelegateTest,
@@ -34,24 +36,46 @@ class LaunchProgress : public AppDelegateTest,
 
 TEST_P(LaunchProgress, ReadsHighestUnlockedLevelAndKeepsItStored) {
   const StoredLevelCase& c = GetParam();
-  if (c.stored) {
-    settings().setInt(kLevelNoKey, c.storedLevel);
+  if (c.store) {
+    c.store(settings());
     settings().flush();
   }
+  log_.clear();
   EXPECT_TRUE(launch());
   EXPECT_EQ(LevelNo1, c.expectedLevel);
   // The launch flush writes the level too: a later process reads it back.
   auto disk = storedOnDisk();
   EXPECT_EQ(disk->getInt(kLevelNoKey), c.expectedLevel);
   EXPECT_FALSE(disk->getBool(kGameFirstTimeKey, true));
+  if (c.logged) {
+    EXPECT_EQ(log_.count(c.logged), 1);
+  } else {
+    EXPECT_EQ(log_.count("\"LevelNo\""), 0) << "nothing to tell of a sound value";
+  }
 }
+
+void storeLevel(engine::Settings& s, int level) { s.setInt(kLevelNoKey, level); }
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, LaunchProgress,
-    ::testing::Values(StoredLevelCase{"EmptyStore", false, 0, 1},
-                      StoredLevelCase{"StoredZeroIsMissing", true, 0, 1},
-                      StoredLevelCase{"MidGame", true, 5, 5},
-                      StoredLevelCase{"AllFinishedStaysAboveThirteen", true, 14, 14}),
+    ::testing::Values(
+        StoredLevelCase{"EmptyStore", {}, 1, nullptr},
+        StoredLevelCase{"StoredZeroIsMissing", [](auto& s) { storeLevel(s, 0); }, 1, nullptr},
+        StoredLevelCase{"MidGame", [](auto& s) { storeLevel(s, 5); }, 5, nullptr},
+        StoredLevelCase{"AllFinishedStaysAboveThirteen", [](auto& s) { storeLevel(s, 14); }, 14,
+                        nullptr},
+        StoredLevelCase{"FloatReadsAsItsWholeNumber",
+                        [](auto& s) { s.setFloat(kLevelNoKey, 6.0f); }, 6, nullptr},
+        // Below 1 every level, even the first, would be locked.
+        StoredLevelCase{"NegativeIsOne", [](auto& s) { storeLevel(s, -3); }, 1,
+                        "\"LevelNo\" holds -3, below 1; 1 is used and stored"},
+        StoredLevelCase{"LowestIntIsOne", [](auto& s) { storeLevel(s, INT_MIN); }, 1,
+                        "\"LevelNo\" holds -2147483648, below 1; 1 is used and stored"},
+        StoredLevelCase{"WordIsReplacedByOne",
+                        [](auto& s) { s.setString(kLevelNoKey, "seven"); }, 1,
+                        "\"LevelNo\" holds a value that is not an int; 1 is used and stored"},
+        StoredLevelCase{"BoolIsReplacedByOne", [](auto& s) { s.setBool(kLevelNoKey, true); }, 1,
+                        "\"LevelNo\" holds a value that is not an int; 1 is used and stored"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppDelegateTest, LaunchSetsDesignSpaceFrameRateAndRunsSplash) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -10,6 +11,18 @@
 
 #include "engine/services/device.h"
 #include "shell_fixture.h"
+
+namespace engine {
+
+// Found by the test's messages through JavaCall's namespace.
+static void PrintTo(const JavaCall& call, std::ostream* os) {
+  *os << call.className << ".";
+  if (!call.receiver.empty()) *os << call.receiver << "().";
+  *os << call.method << call.signature;
+  for (const std::string& arg : call.args) *os << " \"" << arg << "\"";
+}
+
+}  // namespace engine
 
 namespace {
 
@@ -19,6 +32,7 @@ const std::string kActivity = "org/tovimarel/app/AppActivity";
 const std::string kBridgeClass = "org/tovimarel/app/AndroidJNI";
 const std::string kEngineActivity = "org/tovimarel/engine/EngineActivity";
 const std::string kSurface = "org/tovimarel/engine/EngineGLSurfaceView";
+const std::string kRewardedVideoActivity = "org/tovimarel/engine/RewardedVideoActivity";
 const std::string kReturnsActivity = "()Lorg/tovimarel/app/AppActivity;";
 
 struct CallCase {
@@ -29,7 +43,7 @@ struct CallCase {
 
 class DemoClassTest : public ShellTest {};
 
-TEST_F(DemoClassTest, EachFunctionMakesItsStaticCall) {
+TEST_F(DemoClassTest, EachFunctionMakesItsJavaCalls) {
   const std::vector<CallCase> cases = {
       {"ShowMore", demoClass::ZentuPromotion_ShowMoreButton,
        {{kActivity, "showMore", kReturnsActivity, {}}}},
@@ -46,9 +60,13 @@ TEST_F(DemoClassTest, EachFunctionMakesItsStaticCall) {
       {"MultiTouchOn", [] { demoClass::setMultiTouchOn(true); }, {{kSurface, "multitouchon", "()V", {}}}},
       {"MultiTouchOff", [] { demoClass::setMultiTouchOn(false); },
        {{kSurface, "multitouchoff", "()V", {}}}},
-      {"ShowBanner", demoClass::Show_Banner, {{kActivity, "getAd", "()Ljava/lang/Object;", {}}}},
-      {"HideBanner", demoClass::Hide_Banner, {{kActivity, "getAd", "()Ljava/lang/Object;", {}}}},
-      {"AdColonyVideo", demoClass::ShowAdColonyAd, {{kActivity, "showAdColonyVideoAd", "()V", {}}}},
+      // The banner's own methods, on the object getAd returns.
+      {"ShowBanner", demoClass::Show_Banner,
+       {{kActivity, "getAd", "()Ljava/lang/Object;", {}}, {kActivity, "adshow", "()V", {}, "getAd"}}},
+      {"HideBanner", demoClass::Hide_Banner,
+       {{kActivity, "getAd", "()Ljava/lang/Object;", {}}, {kActivity, "adhide", "()V", {}, "getAd"}}},
+      {"AdColonyVideo", demoClass::ShowAdColonyAd,
+       {{kRewardedVideoActivity, "showAdColonyVideoAd", "()V", {}}}},
       // Kept for the Java part's interface: they call nothing.
       {"LoadZentuPromotion", demoClass::LoadZentuPromotion, {}},
       {"Initialize_AdmobBanner", demoClass::Initialize_AdmobBanner, {}},
@@ -71,7 +89,7 @@ TEST_F(DemoClassTest, EachFunctionMakesItsStaticCall) {
       EXPECT_TRUE(engine::isJavaClassName(call.className)) << call.className;
       const auto signature = engine::parseJavaSignature(call.signature);
       ASSERT_TRUE(signature.has_value()) << call.signature;
-      EXPECT_EQ(signature->takesString, !call.args.empty());
+      EXPECT_EQ(static_cast<size_t>(signature->stringArgs), call.args.size());
     }
   }
 }
@@ -96,13 +114,6 @@ TEST_F(DemoClassTest, GetInstanceLogsAroundTheCall) {
   engine::LogSinkScope sink([&](std::string_view line) { seen.emplace_back(line); });
   demoClass::getInstance();
   EXPECT_EQ(seen, (std::vector<std::string>{"Open Web View......", "call getInstance", "Back Key Click"}));
-}
-
-TEST_F(DemoClassTest, BannerCallsSayTheInstanceCallIsNotMade) {
-  demoClass::Show_Banner();
-  demoClass::Hide_Banner();
-  EXPECT_EQ(log_.count("adshow"), 1);
-  EXPECT_EQ(log_.count("adhide"), 1);
 }
 
 TEST_F(DemoClassTest, AdColonyNoticesShowABoxAndStoreTheAvailability) {

@@ -571,4 +571,38 @@ TEST(LanguagePopupOverOwners, BackdropOverTheTitleScreenKeepsThePlaySignFromLead
   EXPECT_TRUE(multi_lang_open);
 }
 
+// A regression: a popup opened in the half second between the play sign's tap and the
+// chooser's build went with the title screen but left `multi_lang_open` raised, so the
+// chooser's strip never paged, its language button did nothing and its back key only
+// showed the promotion button.
+TEST(LanguagePopupOverOwners, PopupOpenedAsThePlaySignLeadsAwayGoesWithTheTitleScreen) {
+  OwnerDriver d;
+  d.picture("ms_play.png", 200, 120);
+  d.boot(MainScreen::scene());
+  d.advance(3.1);
+  d.tap(d.runningLayer<MainScreen>()->playSign());
+  ASSERT_NE(d.pressLanguageButton(), nullptr) << "opened on the outgoing title screen";
+  ASSERT_TRUE(multi_lang_open);
+  d.advance(1.2);  // 0.5 s to the chooser's build, then the 0.5 s fade
+
+  ASSERT_NE(d.chooser(), nullptr);
+  EXPECT_EQ(d.find<LanguageSelection>(), nullptr);
+  EXPECT_FALSE(multi_lang_open) << "the popup is gone, so it is not open";
+
+  d.advance(3.6);  // the first visit's slide-in, until the strip takes drags
+  d.swipe(-400);
+  d.advance(0.5);
+  EXPECT_EQ(d.strip()->currentPage(), 2) << "a swipe turns a page";
+
+  LanguageSelection* popup = d.pressLanguageButton();
+  ASSERT_NE(popup, nullptr) << "the chooser's language button opens a popup";
+  EXPECT_EQ(Multi_LevelScreen, popup);
+  d.back();
+  EXPECT_EQ(d.find<LanguageSelection>(), nullptr) << "the first back key closes the popup";
+  d.back();
+  EXPECT_EQ(d.chooser(), nullptr) << "the second leaves for the title screen";
+  EXPECT_NE(d.runningLayer<MainScreen>(), nullptr);
+}
+
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/node/layer.h"
 #include "engine/node/scene.h"
@@ -106,18 +107,24 @@ class ViewScaleRequest : public ShellTest {
   }
 };
 
-TEST_F(ViewScaleRequest, StoresTheNumberPlusOneAndRaisesTheFlag) {
+TEST_F(ViewScaleRequest, StoresTheNumberPlusOneClampedToOneToHundredAndRaisesTheFlag) {
   const struct {
     const char* text;
     float percent;
-    const char* logLine;
+    std::vector<std::string> logLines;
   } cases[] = {
-      {"89", 90.0f, "89 View Scale"},
-      {"99", 100.0f, "99 View Scale"},
-      {"abc", 1.0f, "0 View Scale"},
-      {"-101", -100.0f, "-101 View Scale"},
-      // n + 1 is worked out in float: no int overflow at the top of the range.
-      {"99999999999999999999", 2147483648.0f, "2147483647 View Scale"},
+      {"89", 90.0f, {"89 View Scale"}},
+      {"99", 100.0f, {"99 View Scale"}},
+      {"0", 1.0f, {"0 View Scale"}},
+      {"abc", 1.0f, {"0 View Scale"}},
+      // Outside 1..100 percent: the view would be turned upside down, vanish or be stretched.
+      {"100", 100.0f, {"100 View Scale", "ScaleMyView: 101 percent is outside 1..100; 100 used"}},
+      {"500", 100.0f, {"500 View Scale", "ScaleMyView: 501 percent is outside 1..100; 100 used"}},
+      {"-1", 1.0f, {"-1 View Scale", "ScaleMyView: 0 percent is outside 1..100; 1 used"}},
+      {"-201", 1.0f, {"-201 View Scale", "ScaleMyView: -200 percent is outside 1..100; 1 used"}},
+      // n + 1 does not overflow at the top of the int range.
+      {"99999999999999999999", 100.0f,
+       {"2147483647 View Scale", "ScaleMyView: 2147483648 percent is outside 1..100; 100 used"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -126,7 +133,7 @@ TEST_F(ViewScaleRequest, StoresTheNumberPlusOneAndRaisesTheFlag) {
     receiveViewScaleRequest(c.text);
     EXPECT_FLOAT_EQ(ScalePixels.load(), c.percent);
     EXPECT_TRUE(IsScaleWithAnimation.load());
-    EXPECT_EQ(log_.lines(), std::vector<std::string>{c.logLine});
+    EXPECT_EQ(log_.lines(), c.logLines);
   }
 }
 
@@ -183,11 +190,24 @@ TEST_F(ViewScaleRequest, TwoRequestsInOneFrameGiveOneAnimationToTheSecond) {
   EXPECT_EQ(log_.count("79 View Scale"), 1);
 }
 
-TEST_F(ViewScaleRequest, HugeNumberIsClampedAndAppliedWithoutOverflow) {
+TEST_F(ViewScaleRequest, NumbersOutsideTheRangeKeepTheViewUprightAndAtMostFullHeight) {
+  const struct {
+    const char* text;
+    float scaleY;
+  } cases[] = {
+      {"-201", 0.01f},
+      {"500", 1.0f},
+      {"123456789012345678901234567890", 1.0f},
+      {"-123456789012345678901234567890", 0.01f},
+  };
   ScaledLayer* layer = runScaledScene();
-  receiveViewScaleRequest("123456789012345678901234567890");
-  director().runFrames(31);
-  EXPECT_FLOAT_EQ(layer->scaleY(), 2147483648.0f / 100.0f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    receiveViewScaleRequest(c.text);
+    director().runFrames(31);
+    EXPECT_FLOAT_EQ(layer->scaleY(), c.scaleY);
+    EXPECT_FLOAT_EQ(layer->scaleX(), 1.0f);
+  }
 }
 
 TEST_F(ViewScaleRequest, SceneBuiltAfterARequestStartsAtTheNewHeightWithoutAnimation) {

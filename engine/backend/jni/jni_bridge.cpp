@@ -172,103 +172,253 @@ bool toUtf16(const std::string& text, std::vector<jchar>& out) {
   return valid;
 }
 
-template <class... Arg>
-void invoke(JNIEnv* env, jclass clazz, jmethodID id, char returnType, Arg... arg) {
+// UTF-16 from GetStringRegion to UTF-8; unpaired surrogates become U+FFFD.
+std::string fromUtf16(const std::vector<jchar>& text) {
+  std::string out;
+  out.reserve(text.size());
+  auto put = [&out](std::uint32_t cp) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const std::uint32_t unit = text[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      put(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00u));
+      ++i;
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      put(0xFFFD);
+    } else {
+      put(unit);
+    }
+  }
+  return out;
+}
+
+// The Java strings of one call's arguments; released with this object.
+class StringArgs {
+ public:
+  StringArgs(JNIEnv* env, const std::vector<std::string>& args, const std::string& call)
+      : env_(env) {
+    for (const std::string& arg : args) {
+      std::vector<jchar> utf16;
+      if (!toUtf16(arg, utf16))
+        log("JavaBridge: argument of %s is not valid UTF-8; bad bytes sent as U+FFFD", call.c_str());
+      static const jchar kEmpty = 0;
+      jstring text = env->NewString(utf16.empty() ? &kEmpty : utf16.data(),
+                                    static_cast<jsize>(utf16.size()));
+      if (clearException(env) || !text) {
+        log("JavaBridge: cannot make a string argument; %s not called", call.c_str());
+        ok_ = false;
+        return;
+      }
+      refs_.push_back(text);
+      jvalue value;
+      value.l = text;
+      values_.push_back(value);
+    }
+  }
+  ~StringArgs() {
+    for (jobject ref : refs_) env_->DeleteLocalRef(ref);
+  }
+  StringArgs(const StringArgs&) = delete;
+  StringArgs& operator=(const StringArgs&) = delete;
+
+  bool ok() const { return ok_; }
+  // Never null: some VMs read the array even for a method without parameters.
+  const jvalue* values() const { return values_.empty() ? &none_ : values_.data(); }
+
+ private:
+  JNIEnv* env_;
+  std::vector<jobject> refs_;
+  std::vector<jvalue> values_;
+  jvalue none_{};
+  bool ok_ = true;
+};
+
+void invokeStatic(JNIEnv* env, jclass clazz, jmethodID id, char returnType, const jvalue* args) {
   switch (returnType) {
-    case 'V': env->CallStaticVoidMethod(clazz, id, arg...); break;
+    case 'V': env->CallStaticVoidMethodA(clazz, id, args); break;
     case 'L': {
-      jobject result = env->CallStaticObjectMethod(clazz, id, arg...);
+      jobject result = env->CallStaticObjectMethodA(clazz, id, args);
       if (result) env->DeleteLocalRef(result);
       break;
     }
-    case 'Z': env->CallStaticBooleanMethod(clazz, id, arg...); break;
-    case 'B': env->CallStaticByteMethod(clazz, id, arg...); break;
-    case 'C': env->CallStaticCharMethod(clazz, id, arg...); break;
-    case 'S': env->CallStaticShortMethod(clazz, id, arg...); break;
-    case 'I': env->CallStaticIntMethod(clazz, id, arg...); break;
-    case 'J': env->CallStaticLongMethod(clazz, id, arg...); break;
-    case 'F': env->CallStaticFloatMethod(clazz, id, arg...); break;
-    case 'D': env->CallStaticDoubleMethod(clazz, id, arg...); break;
+    case 'Z': env->CallStaticBooleanMethodA(clazz, id, args); break;
+    case 'B': env->CallStaticByteMethodA(clazz, id, args); break;
+    case 'C': env->CallStaticCharMethodA(clazz, id, args); break;
+    case 'S': env->CallStaticShortMethodA(clazz, id, args); break;
+    case 'I': env->CallStaticIntMethodA(clazz, id, args); break;
+    case 'J': env->CallStaticLongMethodA(clazz, id, args); break;
+    case 'F': env->CallStaticFloatMethodA(clazz, id, args); break;
+    case 'D': env->CallStaticDoubleMethodA(clazz, id, args); break;
     default: break;  // parseJavaSignature admits no other letter
   }
 }
 
+void invokeInstance(JNIEnv* env, jobject object, jmethodID id, char returnType,
+                    const jvalue* args) {
+  switch (returnType) {
+    case 'V': env->CallVoidMethodA(object, id, args); break;
+    case 'L': {
+      jobject result = env->CallObjectMethodA(object, id, args);
+      if (result) env->DeleteLocalRef(result);
+      break;
+    }
+    case 'Z': env->CallBooleanMethodA(object, id, args); break;
+    case 'B': env->CallByteMethodA(object, id, args); break;
+    case 'C': env->CallCharMethodA(object, id, args); break;
+    case 'S': env->CallShortMethodA(object, id, args); break;
+    case 'I': env->CallIntMethodA(object, id, args); break;
+    case 'J': env->CallLongMethodA(object, id, args); break;
+    case 'F': env->CallFloatMethodA(object, id, args); break;
+    case 'D': env->CallDoubleMethodA(object, id, args); break;
+    default: break;
+  }
+}
+
+// True (after logging, describing and clearing it) when the method just called threw.
+bool threw(JNIEnv* env, const std::string& call) {
+  if (!env->ExceptionCheck()) return false;
+  log("JavaBridge: %s threw an exception; cleared", call.c_str());
+  env->ExceptionDescribe();
+  env->ExceptionClear();
+  return true;
+}
+
+// What every call does first: checks it, attaches the thread, finds the class and its
+// static method. make(env, clazz, id) runs only when all of that worked.
+template <class Make>
+void withStaticMethod(const std::string& className, const std::string& method,
+                      const std::string& signature, size_t argCount, JavaResult result,
+                      Make&& make) {
+  const std::string problem = javaCallProblem(className, method, signature, argCount, result);
+  if (!problem.empty()) {
+    log("%s", problem.c_str());
+    return;
+  }
+  const char* cls = className.c_str();
+  const char* name = method.c_str();
+  JavaVM* vm = javaVM();
+  if (!vm) {
+    log("JavaBridge: no Java VM; %s.%s not called", cls, name);
+    return;
+  }
+  ThreadEnv threadEnv(vm);
+  JNIEnv* env = threadEnv.get();
+  if (!env) {
+    log("JavaBridge: cannot attach this thread to the Java VM; %s.%s not called", cls, name);
+    return;
+  }
+  // Few JNI functions may run while an exception is pending, and it is the caller's.
+  if (env->ExceptionCheck()) {
+    log("JavaBridge: a Java exception is pending; %s.%s not called", cls, name);
+    return;
+  }
+  LocalRef clazz(env, findClass(env, className));
+  if (!clazz) {
+    log("JavaBridge: no class %s; %s not called", cls, name);
+    return;
+  }
+  auto* jclazz = static_cast<jclass>(clazz.get());
+  const jmethodID id = env->GetStaticMethodID(jclazz, name, signature.c_str());
+  if (clearException(env) || !id) {
+    log("JavaBridge: no static method %s.%s%s; not called", cls, name, signature.c_str());
+    return;
+  }
+  make(env, jclazz, id);
+}
+
 class JniBridge : public JavaBridge {
  public:
+  using JavaBridge::callStatic;
+
   void callStatic(const std::string& className, const std::string& method,
-                  const std::string& signature) override {
-    call(className, method, signature, nullptr);
-  }
-  void callStatic(const std::string& className, const std::string& method,
-                  const std::string& signature, const std::string& arg) override {
-    call(className, method, signature, &arg);
+                  const std::string& signature, const std::vector<std::string>& args) override {
+    const std::string call = className + "." + method;
+    withStaticMethod(className, method, signature, args.size(), JavaResult::Any,
+                     [&](JNIEnv* env, jclass clazz, jmethodID id) {
+                       const StringArgs strings(env, args, call);
+                       if (!strings.ok()) return;
+                       invokeStatic(env, clazz, id, parseJavaSignature(signature)->returnType,
+                                    strings.values());
+                       threw(env, call);
+                     });
   }
 
- private:
-  static void call(const std::string& className, const std::string& method,
-                   const std::string& signature, const std::string* arg) {
-    const char* cls = className.c_str();
-    const char* name = method.c_str();
-    const auto parsed = parseJavaSignature(signature);
-    if (!parsed || parsed->takesString != (arg != nullptr)) {
-      log("JavaBridge: signature \"%s\" of %s.%s does not fit %d argument(s); not called",
-          signature.c_str(), cls, name, arg ? 1 : 0);
+  std::optional<std::string> callStaticForString(const std::string& className,
+                                                 const std::string& method,
+                                                 const std::string& signature,
+                                                 const std::vector<std::string>& args) override {
+    const std::string call = className + "." + method;
+    std::optional<std::string> answer;
+    withStaticMethod(className, method, signature, args.size(), JavaResult::String,
+                     [&](JNIEnv* env, jclass clazz, jmethodID id) {
+                       const StringArgs strings(env, args, call);
+                       if (!strings.ok()) return;
+                       LocalRef result(env, env->CallStaticObjectMethodA(clazz, id, strings.values()));
+                       if (threw(env, call) || !result) return;
+                       auto* text = static_cast<jstring>(result.get());
+                       std::vector<jchar> utf16(static_cast<size_t>(env->GetStringLength(text)));
+                       env->GetStringRegion(text, 0, static_cast<jsize>(utf16.size()), utf16.data());
+                       if (clearException(env)) return;
+                       answer = fromUtf16(utf16);
+                     });
+    return answer;
+  }
+
+  void callOnResultOf(const std::string& className, const std::string& getter,
+                      const std::string& getterSignature, const std::string& method,
+                      const std::string& signature,
+                      const std::vector<std::string>& args) override {
+    // Checked before the getter runs, so a call that cannot be made has no half done.
+    const std::string problem =
+        javaCallProblem(className, method, signature, args.size(), JavaResult::Any);
+    if (!problem.empty()) {
+      log("%s", problem.c_str());
       return;
     }
-    // Some VMs abort on a dotted name instead of failing the lookup.
-    if (!isJavaClassName(className)) {
-      log("JavaBridge: class name \"%s\" is not in slash form; %s not called", cls, name);
-      return;
-    }
-    JavaVM* vm = javaVM();
-    if (!vm) {
-      log("JavaBridge: no Java VM; %s.%s not called", cls, name);
-      return;
-    }
-    ThreadEnv threadEnv(vm);
-    JNIEnv* env = threadEnv.get();
-    if (!env) {
-      log("JavaBridge: cannot attach this thread to the Java VM; %s.%s not called", cls, name);
-      return;
-    }
-    // Few JNI functions may run while an exception is pending, and it is the caller's.
-    if (env->ExceptionCheck()) {
-      log("JavaBridge: a Java exception is pending; %s.%s not called", cls, name);
-      return;
-    }
-    LocalRef clazz(env, findClass(env, className));
-    if (!clazz) {
-      log("JavaBridge: no class %s; %s not called", cls, name);
-      return;
-    }
-    auto* jclazz = static_cast<jclass>(clazz.get());
-    const jmethodID id = env->GetStaticMethodID(jclazz, name, signature.c_str());
-    if (clearException(env) || !id) {
-      log("JavaBridge: no static method %s.%s%s; not called", cls, name, signature.c_str());
-      return;
-    }
-    if (!arg) {
-      invoke(env, jclazz, id, parsed->returnType);
-    } else {
-      std::vector<jchar> utf16;
-      if (!toUtf16(*arg, utf16)) {
-        log("JavaBridge: argument of %s.%s is not valid UTF-8; bad bytes sent as U+FFFD", cls,
-            name);
-      }
-      static const jchar kEmpty = 0;
-      LocalRef text(env, env->NewString(utf16.empty() ? &kEmpty : utf16.data(),
-                                        static_cast<jsize>(utf16.size())));
-      if (clearException(env) || !text) {
-        log("JavaBridge: cannot make the string argument; %s.%s not called", cls, name);
-        return;
-      }
-      invoke(env, jclazz, id, parsed->returnType, static_cast<jstring>(text.get()));
-    }
-    if (env->ExceptionCheck()) {
-      log("JavaBridge: %s.%s threw an exception; cleared", cls, name);
-      env->ExceptionDescribe();
-      env->ExceptionClear();
-    }
+    const std::string getterCall = className + "." + getter;
+    const std::string call = getterCall + "()." + method;
+    withStaticMethod(
+        className, getter, getterSignature, 0, JavaResult::Object,
+        [&](JNIEnv* env, jclass clazz, jmethodID id) {
+          const jvalue none{};
+          LocalRef object(env, env->CallStaticObjectMethodA(clazz, id, &none));
+          if (threw(env, getterCall)) return;
+          if (!object) {
+            log("JavaBridge: %s returned null; %s not called", getterCall.c_str(), method.c_str());
+            return;
+          }
+          LocalRef objectClass(env, env->GetObjectClass(object.get()));
+          const jmethodID mid =
+              objectClass ? env->GetMethodID(static_cast<jclass>(objectClass.get()),
+                                             method.c_str(), signature.c_str())
+                          : nullptr;
+          if (clearException(env) || !mid) {
+            log("JavaBridge: the object %s returned has no method %s%s; not called",
+                getterCall.c_str(), method.c_str(), signature.c_str());
+            return;
+          }
+          const StringArgs strings(env, args, call);
+          if (!strings.ok()) return;
+          invokeInstance(env, object.get(), mid, parseJavaSignature(signature)->returnType,
+                         strings.values());
+          threw(env, call);
+        });
   }
 };
 

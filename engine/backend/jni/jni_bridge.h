@@ -3,8 +3,10 @@
 //
 // Each call gets the calling thread's JNIEnv, attaching the thread for the call when it
 // is not attached yet (and detaching it again afterwards), looks the class and the static
-// method up, calls it and releases every local reference it made. A failed lookup, or an
-// exception the method throws, is cleared and logged; the call then does nothing more.
+// method up, calls it (and, for an instance call, looks the method up on the class of the
+// object the static getter returned and calls it on that object) and releases every local
+// reference it made. A failed lookup, a null object, or an exception a method throws, is
+// cleared and logged; the call then does nothing more.
 //
 // Class lookup: JNI's FindClass on a thread that native code attached sees only the
 // system class loader, not the app's. So setJavaVM() also keeps the context class loader

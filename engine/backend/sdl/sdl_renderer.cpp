@@ -2,19 +2,21 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
 #include <numbers>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/backend/sdl/sdl_fonts.h"
 #include "engine/backend/sdl/software_blit.h"
 #include "engine/base/log.h"
 #include "engine/node/label.h"
@@ -182,18 +184,6 @@ bool onScreen(const SDL_Vertex* v, size_t n, int w, int h) {
          minY <= static_cast<float>(h);
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
-
 }  // namespace
 
 // Impl -----------------------------------------------------------------------------------
@@ -203,7 +193,6 @@ struct SdlRenderer::Impl {
   SDL_Surface* surface = nullptr;  // the offscreen target, owned
   SDL_Window* window = nullptr;    // not owned
   bool hardware = false;
-  bool ttfReady = false;
   int width = 1, height = 1;
   float kx = 1, ky = 1;  // design points to output pixels
   std::uint64_t frame = 0;
@@ -228,23 +217,14 @@ struct SdlRenderer::Impl {
   };
   std::map<std::tuple<std::string, int, std::string>, TextEntry> texts;
 
-  std::map<std::string, std::vector<std::uint8_t>> fontBytes;  // read by the open fonts
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts;      // null: failed to open
+  std::unique_ptr<SdlFonts> ownFonts;  // when the director's font service is another kind
   std::string placeholderFont;
   bool placeholderFontResolved = false;
-
-  Impl() {
-    ttfReady = TTF_Init() == 0;
-    if (!ttfReady) log("renderer: SDL2_ttf cannot start (%s); no text is drawn", TTF_GetError());
-  }
 
   ~Impl() {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : texts)
       if (entry.texture) SDL_DestroyTexture(entry.texture);
-    for (auto& [key, font] : fonts)
-      if (font) TTF_CloseFont(font);
-    if (ttfReady) TTF_Quit();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
   }
@@ -343,30 +323,11 @@ struct SdlRenderer::Impl {
 
   // Text -----------------------------------------------------------------------------------
 
-  TTF_Font* font(const std::string& file, int points) {
-    if (!ttfReady || file.empty()) return nullptr;
-    const auto key = std::make_pair(file, points);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* opened = nullptr;
-    auto bytesIt = fontBytes.find(file);
-    if (bytesIt == fontBytes.end()) {
-      auto read = Director::instance().fileSystem().readBytes(file);
-      if (read && !read->empty() && read->size() <= static_cast<size_t>(INT_MAX))
-        bytesIt = fontBytes.emplace(file, std::move(*read)).first;
-      else
-        logOnce("renderer: cannot read font \"" + file + "\"; its text is not drawn");
-    }
-    if (bytesIt != fontBytes.end()) {
-      // The font reads from the bytes while it is open; fontBytes keeps them.
-      const auto& bytes = bytesIt->second;
-      if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
-        opened = TTF_OpenFontRW(rw, 1, points);
-      if (!opened)
-        logOnce("renderer: cannot open font \"" + file + "\" (" + TTF_GetError() +
-                "); its text is not drawn");
-    }
-    fonts.emplace(key, opened);
-    return opened;
+  // Text is set and drawn by the font service that measured it, so the two agree.
+  SdlFonts& fonts() {
+    if (auto* service = dynamic_cast<SdlFonts*>(&Director::instance().fonts())) return *service;
+    if (!ownFonts) ownFonts = std::make_unique<SdlFonts>();
+    return *ownFonts;
   }
 
   // White text with alpha; the vertex colour tints it.
@@ -378,51 +339,22 @@ struct SdlRenderer::Impl {
     }
     TextEntry entry;
     entry.lastUsed = frame;
-    if (TTF_Font* f = font(fontFile, points)) renderText(f, text, entry);
-    auto& stored = texts.emplace(std::move(key), entry).first->second;
-    return stored.texture ? &stored : nullptr;
-  }
-
-  void renderText(TTF_Font* f, const std::string& text, TextEntry& entry) {
-    const std::vector<std::string> lines = splitLines(text);
-    const int skip = TTF_FontLineSkip(f);
-    std::vector<SDL_Surface*> rendered(lines.size(), nullptr);
-    int w = 0;
-    int h = TTF_FontHeight(f) + static_cast<int>(lines.size() - 1) * skip;
-    bool any = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].empty()) continue;
-      rendered[i] = TTF_RenderUTF8_Blended(f, lines[i].c_str(), kWhite);
-      if (!rendered[i]) {
-        logOnce(std::string("renderer: cannot draw text (") + TTF_GetError() + ")");
-        continue;
-      }
-      any = true;
-      w = std::max(w, rendered[i]->w);
-      h = std::max(h, static_cast<int>(i) * skip + rendered[i]->h);
-    }
-    SDL_Surface* page = any ? blankSurface(w, h) : nullptr;
-    if (page) {
-      for (size_t i = 0; i < lines.size(); ++i) {
-        if (!rendered[i]) continue;
-        SDL_SetSurfaceBlendMode(rendered[i], SDL_BLENDMODE_NONE);
-        // Lines are centred.
-        SDL_Rect at{(w - rendered[i]->w) / 2, static_cast<int>(i) * skip, rendered[i]->w,
-                    rendered[i]->h};
-        SDL_BlitSurface(rendered[i], nullptr, page, &at);
-      }
+    if (SDL_Surface* page = fonts().render(fontFile, points, text)) {
       entry.texture = SDL_CreateTextureFromSurface(renderer, page);
-      entry.width = w;
-      entry.height = h;
       if (entry.texture) {
+        entry.width = page->w;
+        entry.height = page->h;
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.texture,
                                 hardware ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      } else {
+        logOnce("renderer: cannot make a texture of a " + std::to_string(page->w) + " x " +
+                std::to_string(page->h) + " text (" + SDL_GetError() + ")");
       }
       SDL_FreeSurface(page);
     }
-    for (SDL_Surface* s : rendered)
-      if (s) SDL_FreeSurface(s);
+    auto& stored = texts.emplace(std::move(key), entry).first->second;
+    return stored.texture ? &stored : nullptr;
   }
 
   const std::string& placeholderFontFile() {
@@ -767,7 +699,8 @@ void SdlRenderer::drawLabel(const Label& label, const AffineTransform& toWorld) 
   impl_->flushPrimitives();
   const SDL_Color tint = tintOf(label);
   if (tint.a == 0 || label.string().empty() || !(label.fontSize() > 0)) return;
-  const int points = std::max(1, static_cast<int>(std::lround(label.fontSize())));
+  const float size = std::min(label.fontSize(), static_cast<float>(SdlFonts::kMaxTextSide));
+  const int points = std::max(1, static_cast<int>(std::lround(size)));
   const Impl::TextEntry* text = impl_->text(label.fontFile(), points, label.string());
   if (!text) return;
   // The text at its own size, centred on the content (they match when the sdl font service

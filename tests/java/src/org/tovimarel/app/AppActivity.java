@@ -10,6 +10,7 @@ import org.tovimarel.test.CallLog;
 public final class AppActivity {
     static final String NAME = "org/tovimarel/app/AppActivity";
     private static final AppActivity instance = new AppActivity();
+    private static final Banner banner = new Banner();
 
     private AppActivity() {}
 
@@ -36,6 +37,12 @@ public final class AppActivity {
     public static AppActivity getInstance() {
         CallLog.record(NAME, "getInstance");
         return instance;
+    }
+
+    /** "()Ljava/lang/Object;": the banner, whose adshow and adhide the game calls. */
+    public static Object getAd() {
+        CallLog.record(NAME, "getAd");
+        return banner;
     }
 
     /** "(Ljava/lang/String;)V": the language column as decimal text. */

@@ -12,7 +12,10 @@ public final class EngineRenderer {
     /** Assets folder and writable folder (settings, screenshots); before the first nativeInit. */
     public static native void nativeSetPaths(String assetsFolder, String writableFolder);
 
-    /** The device's two-letter language code; null or "" for the environment's. */
+    /**
+     * The device's two-letter language code, used only while EngineActivity.getDeviceLanguage
+     * gives no answer; null or "" for the environment's.
+     */
     public static native void nativeSetLanguage(String code);
 
     /** The GL surface was created, size in pixels: the first call launches the game. */

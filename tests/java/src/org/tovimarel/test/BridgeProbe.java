@@ -22,6 +22,16 @@ final class BridgeProbe {
     /** times calls from the calling Java thread, within one native frame. */
     static native void callRepeatedly(String className, String method, String signature, int times);
 
+    /** One call with a String for each element of args, from the calling Java thread. */
+    static native void callWithArgs(String className, String method, String signature, String[] args);
+
+    /** One call for a String; its UTF-8 bytes, or null when the bridge gave none. */
+    static native byte[] callForString(String className, String method, String signature);
+
+    /** The static getter, then method on the object it returns; argUtf8 as for call. */
+    static native void callOnResultOf(String className, String getter, String getterSignature,
+            String method, String signature, byte[] argUtf8);
+
     /** The engine's log lines since the last take, one per element. */
     static native String[] takeLog();
 }

@@ -5,6 +5,9 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
+import java.util.Objects;
+
+import org.tovimarel.engine.EngineActivity;
 
 /**
  * Drives the engine's JNI bridge from a JVM and checks what the stand-ins received.
@@ -16,6 +19,9 @@ public final class BridgeProbeTest {
     private static final String ENGINE_ACTIVITY = "org/tovimarel/engine/EngineActivity";
     private static final String RETURNS_ACTIVITY = "()Lorg/tovimarel/app/AppActivity;";
     private static final String TAKES_STRING = "(Ljava/lang/String;)V";
+    private static final String TAKES_TWO_STRINGS = "(Ljava/lang/String;Ljava/lang/String;)V";
+    private static final String RETURNS_STRING = "()Ljava/lang/String;";
+    private static final String RETURNS_OBJECT = "()Ljava/lang/Object;";
 
     private interface Action {
         /** Runs the case; returns "" or a problem seen on the native side. */
@@ -44,6 +50,23 @@ public final class BridgeProbeTest {
     private static Action onJavaThread(String cls, String method, String sig, byte[] arg) {
         return () -> {
             BridgeProbe.call(cls, method, sig, arg);
+            return "";
+        };
+    }
+
+    /** A call for a String that must answer expected (null: no answer). */
+    private static Action answers(String deviceLanguage, String cls, String method, String sig, String expected) {
+        return () -> {
+            EngineActivity.setDeviceLanguage(deviceLanguage);
+            byte[] got = BridgeProbe.callForString(cls, method, sig);
+            String text = got == null ? null : new String(got, StandardCharsets.UTF_8);
+            return Objects.equals(text, expected) ? "" : "answer: expected " + expected + ", got " + text;
+        };
+    }
+
+    private static Action onResultOf(String cls, String getter, String getterSig, String method, String sig) {
+        return () -> {
+            BridgeProbe.callOnResultOf(cls, getter, getterSig, method, sig, null);
             return "";
         };
     }
@@ -97,6 +120,56 @@ public final class BridgeProbeTest {
         cases.add(new Case("malformed UTF-8 arrives with replacement characters",
                 onJavaThread(ACTIVITY, "call_multilang", TAKES_STRING, new byte[] {'5', (byte) 0xff, (byte) 0xc3}),
                 calls(ACTIVITY + ".call_multilang(5\ufffd\ufffd)"), logs("not valid UTF-8")));
+        cases.add(new Case("two string arguments",
+                () -> {
+                    BridgeProbe.callWithArgs(ENGINE_ACTIVITY, "showMessageBox", TAKES_TWO_STRINGS,
+                            new String[] {"Title", "Text \u00e9"});
+                    return "";
+                },
+                calls(ENGINE_ACTIVITY + ".showMessageBox(Title, Text \u00e9)"), logs()));
+        cases.add(new Case("two string arguments for a signature of one do nothing",
+                () -> {
+                    BridgeProbe.callWithArgs(ACTIVITY, "call_multilang", TAKES_STRING, new String[] {"1", "2"});
+                    return "";
+                },
+                calls(), logs("does not fit 2 argument(s)")));
+        cases.add(new Case("String result comes back",
+                answers("ko", ENGINE_ACTIVITY, "getDeviceLanguage", RETURNS_STRING, "ko"),
+                calls(ENGINE_ACTIVITY + ".getDeviceLanguage()"), logs()));
+        cases.add(new Case("String result beyond ASCII and beyond the BMP comes back unchanged",
+                answers("\u00e9\u65e5\ud83d\ude00", ENGINE_ACTIVITY, "getDeviceLanguage", RETURNS_STRING,
+                        "\u00e9\u65e5\ud83d\ude00"),
+                calls(ENGINE_ACTIVITY + ".getDeviceLanguage()"), logs()));
+        cases.add(new Case("unpaired surrogate in a String result comes back as a replacement character",
+                answers("k\ud800o", ENGINE_ACTIVITY, "getDeviceLanguage", RETURNS_STRING, "k\ufffdo"),
+                calls(ENGINE_ACTIVITY + ".getDeviceLanguage()"), logs()));
+        cases.add(new Case("null String result gives no answer",
+                answers(null, ENGINE_ACTIVITY, "getDeviceLanguage", RETURNS_STRING, null),
+                calls(ENGINE_ACTIVITY + ".getDeviceLanguage()"), logs()));
+        cases.add(new Case("String call of a method returning something else does nothing",
+                answers("ko", ACTIVITY, "showMore", RETURNS_ACTIVITY, null),
+                calls(), logs("does not return a String")));
+        cases.add(new Case("String call of a method that throws gives no answer",
+                answers("ko", "org/tovimarel/test/Faulty", "failForString", RETURNS_STRING, null),
+                calls("org/tovimarel/test/Faulty.failForString()"), logs("threw")));
+        cases.add(new Case("instance call on the object a static getter returns",
+                onResultOf(ACTIVITY, "getAd", RETURNS_OBJECT, "adshow", "()V"),
+                calls(ACTIVITY + ".getAd()", "org/tovimarel/app/Banner.adshow()"), logs()));
+        cases.add(new Case("instance call on a null object does nothing more",
+                onResultOf("org/tovimarel/test/Faulty", "nothing", RETURNS_OBJECT, "adshow", "()V"),
+                calls("org/tovimarel/test/Faulty.nothing()"), logs("returned null")));
+        cases.add(new Case("instance call of a method the object lacks does nothing more",
+                onResultOf(ACTIVITY, "getAd", RETURNS_OBJECT, "noSuchMethod", "()V"),
+                calls(ACTIVITY + ".getAd()"), logs("has no method noSuchMethod()V")));
+        cases.add(new Case("instance call through a getter without an object does nothing",
+                onResultOf(ENGINE_ACTIVITY, "showInterstitialAd", "()V", "adshow", "()V"),
+                calls(), logs("does not return an object")));
+        cases.add(new Case("instance call whose signature does not fit does not run the getter",
+                onResultOf(ACTIVITY, "getAd", RETURNS_OBJECT, "adshow", TAKES_STRING),
+                calls(), logs("does not fit 0 argument(s)")));
+        cases.add(new Case("exception thrown by an instance method is cleared",
+                onResultOf("org/tovimarel/test/Faulty", "instance", "()Lorg/tovimarel/test/Faulty;", "failHere", "()V"),
+                calls("org/tovimarel/test/Faulty.instance()", "org/tovimarel/test/Faulty.failHere()"), logs("threw")));
         cases.add(new Case("missing class does nothing",
                 onJavaThread("org/tovimarel/app/NoSuchActivity", "showMore", RETURNS_ACTIVITY, null),
                 calls(), logs("no class org/tovimarel/app/NoSuchActivity")));

@@ -11,18 +11,22 @@ import java.util.regex.Pattern;
 import java.util.stream.Stream;
 
 import org.tovimarel.app.AndroidJNI;
+import org.tovimarel.engine.EngineActivity;
 import org.tovimarel.engine.EngineRenderer;
 
 /**
- * Drives the game library's natives from a JVM as the app's Java part would: paths and
- * language, the first surface (launch), frames, touches, the back key, pause and resume,
- * the bridge class's natives from other threads, and a re-created surface. Checks what the
- * stand-ins received and what the settings file holds.
+ * Drives the game library's natives from a JVM as the app's Java part would: paths, the
+ * first surface (launch, which asks the Java part for the device's language), frames,
+ * touches, the back key, pause and resume, the bridge class's natives from other threads
+ * (with their message boxes), and a re-created surface. Checks what the stand-ins received
+ * and what the settings file holds.
  * Run through IsolatedLauncher with -Dtovimarel.library=<path of the game library>.
  * Exits non-zero when a check fails.
  */
 public final class GameNativesTest {
     private static final String CALL_MULTILANG = "org/tovimarel/app/AppActivity.call_multilang";
+    private static final String DEVICE_LANGUAGE = "org/tovimarel/engine/EngineActivity.getDeviceLanguage";
+    private static final String MESSAGE_BOX = "org/tovimarel/engine/EngineActivity.showMessageBox";
 
     private static final List<String> failures = new ArrayList<>();
 
@@ -31,6 +35,16 @@ public final class GameNativesTest {
     private static void check(boolean ok, String what) {
         System.out.println((ok ? "ok   " : "FAIL ") + what);
         if (!ok) failures.add(what);
+    }
+
+    /** Message boxes shown, each as a CallLog line, that arrived on the "java-part" thread. */
+    private static List<String> messageBoxes() {
+        List<String> out = new ArrayList<>();
+        for (CallLog.Entry e : CallLog.entries()) {
+            String line = e.toString();
+            if (line.startsWith(MESSAGE_BOX) && e.thread.getName().equals("java-part")) out.add(line);
+        }
+        return out;
     }
 
     private static List<String> languageCalls() {
@@ -91,9 +105,12 @@ public final class GameNativesTest {
         // Progress of an earlier run: every level finished.
         Files.write(data.resolve("UserDefault.json"), "{\"LevelNo\": 14}\n".getBytes(StandardCharsets.UTF_8));
         EngineRenderer.nativeSetPaths(assets.toString(), data.toString());
-        EngineRenderer.nativeSetLanguage("ko");
+        // Asked of the Java part at launch: no nativeSetLanguage before the first surface.
+        EngineActivity.setDeviceLanguage("ko");
         CallLog.clear();
         EngineRenderer.nativeInit(1280, 800);
+        check(CallLog.lines().contains(DEVICE_LANGUAGE + "()"),
+                "launch asks the Java part for the device's language, got " + CallLog.lines());
         check(languageCalls().equals(List.of(CALL_MULTILANG + "(5)", CALL_MULTILANG + "(5)")),
                 "launch on a Korean device tells the Java part \"5\" twice, got " + languageCalls());
         String first = stored(data);
@@ -121,12 +138,20 @@ public final class GameNativesTest {
         frames(40);
         check(true, "ScaleMyView from another Java thread, with a null text too");
 
+        CallLog.clear();
         onOtherThread(AndroidJNI::isAdColonyAdAvailable);
         check(holds(stored(data), "isAdColonyAdAvailable", "true"),
                 "isAdColonyAdAvailable stores true and flushes: " + stored(data));
+        check(messageBoxes().equals(List.of(MESSAGE_BOX + "(AdColony ad Available, AdColony ad Available)")),
+                "isAdColonyAdAvailable shows its message box through the Java part, on the calling thread, got "
+                        + messageBoxes());
+        CallLog.clear();
         onOtherThread(AndroidJNI::AdColonyVideoShown);
         check(holds(stored(data), "isAdColonyAdAvailable", "false"),
                 "AdColonyVideoShown stores false and flushes: " + stored(data));
+        check(messageBoxes().equals(List.of(MESSAGE_BOX + "(AdColony Video Compelte, AdColony Video Compelte)")),
+                "AdColonyVideoShown shows its message box through the Java part, on the calling thread, got "
+                        + messageBoxes());
 
         EngineRenderer.nativeOnPause();
         frames(5);

@@ -1,0 +1,1 @@
+"""The asset pack's generator library (Python standard library only)."""
