@@ -175,10 +175,11 @@ def build(pack):
     pack.voice("let's play jigshaw puzzle and learn about shapes.mp3",
                "let's play jigsaw puzzle and learn about shapes")
     pack.voice("solve the puzzle.mp3", "solve the puzzle")
+    # "great job .mp3" is the shared one.
     for name, words in [("absolutely correct .mp3", "absolutely correct"),
                         ("you're so intelligent .mp3", "you're so intelligent"),
                         ("awesome .mp3", "awesome"), ("correct 1 .mp3", "correct"),
                         ("doing great .mp3", "doing great"), ("good job .mp3", "good job"),
-                        ("nice .mp3", "nice"), ("great job .mp3", "great job")]:
+                        ("nice .mp3", "nice")]:
         pack.voice(name, words)
     pack.effect("joint tap.mp3", sound.chime_up())
