@@ -147,6 +147,143 @@ class DancingShapeDriver : public PuzzleDriver {
 
 class DancingShapeTest : public ::testing::Test, public DancingShapeDriver {};
 
+// Play-through --------------------------------------------------------------------------------
+
+class DancingShapePlayThrough : public ::testing::Test, public DancingShapeDriver {
+ public:
+  DancingShapePlayThrough() : DancingShapeDriver(true) {}
+};
+
+TEST_F(DancingShapePlayThrough, FromTheChooserSixShapesFlungAndDraggedAndTheLevelStaysOpen) {
+  open(1, 1);
+  advance(2.0);
+  tap(kCentreButton);
+  EXPECT_EQ(Running_View, 1);
+  size_t mark = audio().mark();
+  ASSERT_TRUE(framesUntil([&] { return level() != nullptr; }, 90)) << "the level did not start";
+  EXPECT_EQ(heard(mark), std::vector<std::string>{kGreeting});
+  advance(2.05);
+  ASSERT_NE(board(), nullptr);
+  EXPECT_EQ(board()->position(), (Point{512, 384})) << "the board has landed";
+
+  std::vector<std::string> names;
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE("shape " + std::to_string(i + 1));
+    mark = audio().mark();
+    tap(kSpots[i]);
+    const std::vector<std::string> now = heard(mark);
+    ASSERT_EQ(now.size(), i == 5 ? 2u : 1u) << "a name (and the panel's click at the end)";
+    names.push_back(now.front());
+    ASSERT_EQ(static_cast<int>(shapesOut().size()), i + 1);
+    Sprite* shape = shapeAt(kSpots[i]);
+    ASSERT_NE(shape, nullptr) << "the shape comes out under the finger";
+    if (i < 5) {
+      EXPECT_EQ(LevelNo1, 1) << "unlocked too early";
+      EXPECT_EQ(Menu_Open_Close, kPanelFolded);
+    }
+    advance(1.55);
+  }
+  EXPECT_EQ(names, std::vector<std::string>(std::begin(kNames), std::end(kNames)));
+  EXPECT_EQ(Menu_Open_Close, kPanelUnfolded) << "the sixth shape opens the panel";
+  EXPECT_EQ(LevelNo1, 2);
+  EXPECT_EQ(settings().getInt("LevelNo", -1), 2);
+  ASSERT_NE(ph1_settingBtns, nullptr);
+  engine::Node* menuButton = ph1_settingBtns->menuItem();
+  float smallest = 10, largest = 0;
+  for (int f = 0; f < 120; ++f) {
+    frames(1);
+    smallest = std::min(smallest, menuButton->scaleX());
+    largest = std::max(largest, menuButton->scaleX());
+  }
+  EXPECT_NEAR(smallest, 1.0f, 0.02f) << "the menu button pulses";
+  EXPECT_NEAR(largest, 1.1f, 0.02f);
+
+  // Fling the pentagon: a quick pull, let go; it flies on by itself, then slows down.
+  Sprite* flung = shapeAt(kSpots[2]);
+  ASSERT_NE(flung, nullptr);
+  mark = audio().mark();
+  drag({centreOf(*flung), centreOf(*flung) + Point{180, 120}}, 0.15);
+  EXPECT_EQ(heard(mark), (std::vector<std::string>{kGrabSound, kNames[2]}));
+  const Point letGo = centreOf(*flung);
+  frames(10);
+  const float flown = centreOf(*flung).distance(letGo);
+  EXPECT_GT(flown, 5) << "a flung shape keeps its speed";
+  advance(4);
+  const Point resting = centreOf(*flung);
+  frames(30);
+  EXPECT_LT(centreOf(*flung).distance(resting), 1) << "the damping takes the speed away";
+
+  // Drag the circle across the board: it follows the finger with bubbles.
+  advance(1.6);
+  Sprite* dragged = shapeAt(kSpots[0]);
+  ASSERT_NE(dragged, nullptr);
+  const Point to{700, 400};
+  down(centreOf(*dragged));
+  const int before = bubbles();
+  for (int step = 1; step <= 90; ++step) move(centreOf(*dragged) + (to - centreOf(*dragged)) * (1.0f / 30));
+  for (int step = 0; step < 30; ++step) move(to);
+  EXPECT_LT(centreOf(*dragged).distance(to), 10) << "the shape follows the finger";
+  EXPECT_GT(bubbles(), before) << "dragging trails bubbles";
+  up(to);
+
+  advance(10);
+  EXPECT_NE(level(), nullptr) << "the level stays open";
+  EXPECT_FALSE(chooserRunning());
+  mark = audio().mark();
+  tap(kSpots[1] + Point{0, 100});
+  EXPECT_EQ(static_cast<int>(shapesOut().size()), 6) << "no seventh shape";
+  expectNothingMissing();
+}
+
+TEST_F(DancingShapePlayThrough, AMinuteOfDraggingKeepsTheBubblesFromPilingUp) {
+  Phase1_DancingShape* layer = playLevel();
+  tap(kSpots[4]);
+  advance(1.55);
+  Sprite* shape = shapeAt(kSpots[4]);
+  ASSERT_NE(shape, nullptr);
+  down(centreOf(*shape));
+  std::vector<int> counts;
+  const int frames60s = 60 * 60;
+  for (int f = 0; f < frames60s; ++f) {
+    const double t = f / 60.0;
+    move(Point{static_cast<float>(512 + 250 * std::cos(t)), static_cast<float>(384 + 150 * std::sin(t))});
+    if (f % 600 == 599) counts.push_back(bubbles());
+  }
+  up(512, 384);
+  ASSERT_EQ(counts.size(), 6u);
+  for (int c : counts) {
+    EXPECT_GT(c, 0);
+    EXPECT_LE(c, counts.front() + 5) << "the bubble systems of a minute of dragging pile up";
+  }
+  advance(3);
+  EXPECT_EQ(bubbles(), 0) << "every puff ends and frees itself";
+  EXPECT_EQ(layer->shapesShown(), 1);
+  expectNothingMissing();
+}
+
+TEST_F(DancingShapePlayThrough, EachShapesOutlineFillsItsPicture) {
+  Phase1_DancingShape* layer = bootLevel();
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(kBodyNames[i]);
+    b2Body* body = layer->shapeBody(i);
+    ASSERT_NE(body->GetFixtureList(), nullptr) << "no outline in the shape file";
+    b2AABB box;
+    box.lowerBound.Set(1e9f, 1e9f);
+    box.upperBound.Set(-1e9f, -1e9f);
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      b2AABB part;
+      f->GetShape()->ComputeAABB(&part, b2Transform(b2Vec2(0, 0), b2Rot(0)), 0);
+      box.Combine(part);
+    }
+    const engine::Size picture = layer->shapeSprite(i)->contentSize();
+    // Box2D keeps a polygon's skin of 2 slops (0.32 points) around it.
+    EXPECT_NEAR((box.upperBound.x - box.lowerBound.x) * 32, picture.width, 2);
+    EXPECT_NEAR((box.upperBound.y - box.lowerBound.y) * 32, picture.height, 2);
+    EXPECT_NEAR((box.upperBound.x + box.lowerBound.x) * 16, 0, 2) << "centred on the picture";
+  }
+  expectNothingMissing();
+}
+
 // Build ----------------------------------------------------------------------------------------
 
 TEST_F(DancingShapeTest, BuildFollowsTheFrameAndShowsTheBackdropBoardHintAndHiddenShapes) {
