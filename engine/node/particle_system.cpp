@@ -169,6 +169,10 @@ bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::strin
   rotatePerSecond_ = f.number("rotatePerSecond");
   rotatePerSecondVar_ = f.number("rotatePerSecondVariance");
 
+  // Not a designer key: a file of short puffs says so itself, so that a game that starts
+  // one per touch event leaves no finished systems behind.
+  autoRemoveOnFinish_ = number(dict, "autoRemoveOnFinish") != 0;
+
   loadTexture(dict, nameForLog);
 
   particles_.clear();

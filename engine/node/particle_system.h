@@ -100,7 +100,8 @@ class ParticleSystem : public Node {
   Point particlePositionInNode(const Particle& p) const;
 
   /// When on, the system removes itself from its parent once it has stopped and its last
-  /// particle has died. Off by default: a finished system stays a child.
+  /// particle has died. Off by default (a finished system stays a child) unless the file's
+  /// "autoRemoveOnFinish" is a number other than 0.
   void setAutoRemoveOnFinish(bool on) { autoRemoveOnFinish_ = on; }
   bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
 

@@ -324,7 +324,8 @@ TEST_F(ParticleSystemTest, DoesNotEmitBeforeItJoinsTheRunningScene) {
 
 struct FinishCase {
   const char* name;
-  bool autoRemove;
+  bool autoRemove;            // asked for by setAutoRemoveOnFinish()
+  const char* fileAutoRemove;  // the file's "autoRemoveOnFinish", or null for none
   bool staysChild;
 };
 
@@ -335,8 +336,9 @@ TEST_P(FinishTest, DurationEndsEmissionThenParticlesRunOut) {
   keys["duration"] = "0.5";
   keys["maxParticles"] = "100";
   keys["particleLifespan"] = "1";  // 100 per second
+  if (GetParam().fileAutoRemove) keys["autoRemoveOnFinish"] = GetParam().fileAutoRemove;
   auto system = load(keys);
-  system->setAutoRemoveOnFinish(GetParam().autoRemove);
+  if (GetParam().autoRemove) system->setAutoRemoveOnFinish(true);
   ParticleSystem* s = show(system);
   Director::instance().runFrames(29);
   EXPECT_TRUE(s->isActive());
@@ -353,8 +355,10 @@ TEST_P(FinishTest, DurationEndsEmissionThenParticlesRunOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FinishTest,
-                         ::testing::Values(FinishCase{"FinishedSystemStaysAChildByDefault", false, true},
-                                           FinishCase{"AutoRemoveTakesItOutOfItsParent", true, false}),
+                         ::testing::Values(FinishCase{"FinishedSystemStaysAChildByDefault", false, nullptr, true},
+                                           FinishCase{"AutoRemoveTakesItOutOfItsParent", true, nullptr, false},
+                                           FinishCase{"AFileAskingForAutoRemoveTakesItOut", false, "1", false},
+                                           FinishCase{"AFileWithAutoRemoveZeroKeepsIt", false, "0", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParticleSystemTest, StopAndResetControlEmission) {
