@@ -8,6 +8,8 @@ PRAISE = {
     "nice.mp3": "Nice!",
     "great job .mp3": "Great job!",
     "fantastic .mp3": "Fantastic!",
+    "amazing .mp3": "Amazing!",
+    "doing good .mp3": "Doing good!",
 }
 TRY_AGAIN = {
     "try again .mp3": "Try again.",

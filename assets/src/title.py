@@ -36,6 +36,8 @@ NAME_COLOURS = ["circle", "triangle", "square", "star", "pentagon", "hexagon", "
 # The monkey's expressions and its idle blink: the animations the screen names.
 EXPRESSIONS = ["monkey_funy", "monkey_funy_eyeblink", "monkey_jump", "monkey_jump2_eyeblink",
                "monkey_normal_happy", "monkey_jump2", "monkey_play", "monkey_idel_eyeblink"]
+# Level 8's juggling monkey is this one too; it also plays while it blinks.
+JUGGLING = ["monkey_play_eyeblink"]
 
 
 # -- scenery ------------------------------------------------------------------------------------
@@ -293,7 +295,11 @@ def monkey_animations(sk):
     }, "slots": {"eyes": {"attachment": switch([(0, "eyes_happy"), (1.8, "eyes_open")])},
                  "mouth": {"attachment": switch([(0, "mouth_open"), (1.8, "mouth_smile")])}}}
 
-    for name, anim in (("monkey_play", play), ("monkey_idel_eyeblink", idle), ("monkey_funy", funny(())),
+    play_blink = {"bones": play["bones"],
+                  "slots": {"eyes": blink(0.8, 2.0), "mouth": {"attachment": switch([(0, "mouth_smile")])}}}
+
+    for name, anim in (("monkey_play", play), ("monkey_play_eyeblink", play_blink),
+                       ("monkey_idel_eyeblink", idle), ("monkey_funy", funny(())),
                        ("monkey_funy_eyeblink", funny((0.5, 1.3))), ("monkey_jump", jump()),
                        ("monkey_jump2", double_jump(())), ("monkey_jump2_eyeblink", double_jump((0.4, 1.0))),
                        ("monkey_normal_happy", happy)):
@@ -305,7 +311,7 @@ def monkey():
     monkey_parts(sk)
     monkey_rig(sk)
     monkey_animations(sk)
-    assert sk.animation_names() == sorted(EXPRESSIONS)
+    assert sk.animation_names() == sorted(EXPRESSIONS + JUGGLING)
     return sk
 
 

@@ -23,16 +23,6 @@ using matching_test::kPictureQuiz;
 using matching_test::kWordQuiz;
 using matching_test::QuizLevel;
 
-// What the engine logs when a file the game names is missing or unusable. Label fonts are
-// found by the font lookup among the system's fonts, not in the pack.
-bool isAssetProblem(const std::string& line) {
-  if (line.rfind("fonts:", 0) == 0) return false;
-  for (const char* sign : {"not found", "malformed", "not a particle description", "has no region",
-                           "names no animation", "unusable", "cannot decode"})
-    if (line.find(sign) != std::string::npos) return true;
-  return false;
-}
-
 class AssetPackWalk : public matching_test::QuizTest {
  protected:
   AssetPackWalk() : QuizTest(Pictures::None) { addAssetsFolder(kAssetPackFolder); }
@@ -134,15 +124,16 @@ TEST_F(AssetPackWalk, EveryScreenAndLevelsSevenAndThirteenFindEverythingTheyName
         << "the pack has no sound \"" << file << "\"";
 }
 
-// The title screen plays these on its monkey (its expressions and its idle blink); a walk
-// meets only the ones its random numbers pick, so each is played here.
+// The title screen plays these on its monkey (its expressions and its idle blink), level 8
+// the juggling one; a walk meets only the ones its random numbers pick, so each is played here.
 TEST_F(AssetPackWalk, TheMonkeyHasEveryExpressionAndDrawsEveryPartFromItsAtlas) {
   engine::RefPtr<engine::SkeletonAnimation> monkey =
       engine::SkeletonAnimation::create("monkey.json", "monkey.atlas");
   ASSERT_TRUE(monkey->isLoaded());
   ASSERT_TRUE(monkey->hasAtlas());
   for (const char* name : {"monkey_funy", "monkey_funy_eyeblink", "monkey_jump", "monkey_jump2_eyeblink",
-                           "monkey_normal_happy", "monkey_jump2", "monkey_play", "monkey_idel_eyeblink"}) {
+                           "monkey_normal_happy", "monkey_jump2", "monkey_play", "monkey_idel_eyeblink",
+                           "monkey_play_eyeblink"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(monkey->setAnimation(0, name, false));
     EXPECT_GT(monkey->animationDuration(name), 0.5f);
