@@ -289,9 +289,11 @@ int runUntilKilled(const Options& o) {
   std::fprintf(report(), "launched LevelNo %d\n", LevelNo1);
   std::fflush(report());
   GestureGenerator gestures(*o.seed);
-  const std::vector<int> levels = Storm::builtLevels();
   while (!player.failed()) {
-    if (!levels.empty()) player.play(Event::enter(levels[gestures.between(0, static_cast<int>(levels.size()) - 1)]));
+    std::vector<int> open;
+    for (const int level : Storm::builtLevels())
+      if (level <= LevelNo1) open.push_back(level);
+    if (!open.empty()) player.play(Event::enter(open[gestures.between(0, static_cast<int>(open.size()) - 1)]));
     const int count = gestures.between(5, 60);
     for (int i = 0; i < count && !player.failed(); ++i)
       for (const Event& e : gestures.next(currentScreen(), tapTargets()))

@@ -1,6 +1,7 @@
 #include "storm_game.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,9 +51,13 @@ double cpuNowMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// In memory when the system has a folder there: every level choice flushes the store, and a
+// long storm would otherwise spend most of its time waiting for the disk.
 std::string makeTempFolder() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/tovimarel-storm-XXXXXX";
+  std::string folder = base && *base ? base : "/tmp";
+  if (::access("/dev/shm", W_OK | X_OK) == 0) folder = "/dev/shm";
+  std::string pattern = folder + "/tovimarel-storm-XXXXXX";
   if (!mkdtemp(pattern.data())) return {};
   return pattern;
 }

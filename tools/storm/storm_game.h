@@ -23,7 +23,8 @@ namespace storm {
 struct GameOptions {
   /// Searched for pictures, sounds and the rest; empty: none (placeholders, silence).
   std::string assetsFolder;
-  /// The data folder (settings store); empty: a new temporary one, removed at the end.
+  /// The data folder (settings store); empty: a new temporary one (in /dev/shm when there
+  /// is one), removed at the end.
   std::string dataFolder;
   /// Seed of the game's random source.
   unsigned seed = 1;
