@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "AppDelegate.h"
@@ -128,6 +129,8 @@ struct SceneCase {
   const char* name;
   void (GameWalk::*reach)();
 };
+
+void PrintTo(const SceneCase& scene, std::ostream* os) { *os << scene.name; }
 
 constexpr SceneCase kScenes[] = {
     {"EveryKindOfNode", &GameWalk::toEveryKindOfNode},
