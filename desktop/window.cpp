@@ -97,8 +97,8 @@ GameWindow::~GameWindow() {
   renderer_.reset();
   gles_.reset();
   if (context_) {
-    // What the game's GL objects were made in goes now: they are forgotten, not deleted.
-    engine::GlesResources::instance().contextLost();
+    // The game's GL objects go with the context they were made in.
+    engine::GlesResources::instance().release();
     SDL_GL_DeleteContext(context_);
   }
   SDL_DestroyWindow(window_);
