@@ -90,7 +90,7 @@ class GlesRendererTest : public ::testing::Test, public engine::test::GameDriver
   }
 };
 
-TEST_F(GlesRendererTest, TheContextIsGlEsFromMesa) {
+TEST_F(GlesRendererTest, TheHeadlessContextIsOpenGlEs) {
   const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   EXPECT_EQ(version.rfind("OpenGL ES", 0), 0u) << version;
   EXPECT_FALSE(gles_test::context()->rendererName().empty());
