@@ -1,6 +1,7 @@
 #include "LevelTable.h"
 
 #include "GameGlobals.h"
+#include "action/Phase10_Removeshapes.h"
 #include "matching/phase13_alphatopic.h"
 #include "matching/phase7_pictopic.h"
 
@@ -17,7 +18,7 @@ constexpr LevelRow kLevels[kLevelCount] = {
     {7, "phase7_pictopic", &phase7_pictopic::scene, nullptr, 0},
     {8, "phase8_playing_view", nullptr, nullptr, 0},
     {9, "phase9_puzzle", nullptr, &phs9_level, 1},
-    {10, "Phase10_Removeshapes", nullptr, nullptr, 0},
+    {10, "Phase10_Removeshapes", &Phase10_Removeshapes::scene, nullptr, 0},
     {11, "DozeduMathShapes", nullptr, nullptr, 0},
     {12, "phase12_train", nullptr, nullptr, 0},
     {13, "phase13_alphatopic", &phase13_alphatopic::scene, nullptr, 0},
