@@ -2,6 +2,7 @@
 
 #include "GameGlobals.h"
 #include "action/Phase10_Removeshapes.h"
+#include "action/Zq_Phase_2_File.h"
 #include "matching/phase13_alphatopic.h"
 #include "matching/phase7_pictopic.h"
 
@@ -10,7 +11,7 @@ namespace {
 // A level joins by naming its class's static scene() here once it is built.
 constexpr LevelRow kLevels[kLevelCount] = {
     {1, "Phase1_DancingShape", nullptr, nullptr, 0},
-    {2, "Zq_Phase_2_File", nullptr, nullptr, 0},
+    {2, "Zq_Phase_2_File", &Zq_Phase_2_File::scene, nullptr, 0},
     {3, "phase3_find_the_shape", nullptr, &phase3_find_shape_level, 0},
     {4, "Phase_4_jigsawpuzzle", nullptr, nullptr, 0},
     {5, "Phase5_JoinTheDots", nullptr, &shapeCounter, 1},
