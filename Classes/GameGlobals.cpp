@@ -6,6 +6,7 @@
 #include "MainScreen.h"
 #include "ScreenFactors.h"
 #include "SettingPanel.h"
+#include "matching/phase3_find_the_shape.h"
 
 int Running_View = 1;
 int sound_flag = 0;
@@ -27,6 +28,7 @@ void resetGameGlobals() {
   Which_Page = 1;
   isScrollLayerFirstTime = 0;
   phase3_find_shape_level = 0;
+  phs3_sound_played = false;
   shapeCounter = 1;
   phs6_shapeNo = 1;
   phs9_level = 1;

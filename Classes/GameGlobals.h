@@ -26,5 +26,6 @@ extern int phs9_level;
 
 /// Puts every game global back to its start value: these, `LevelNo1` and `LanguageID`
 /// (AppDelegate.h), `My_ScreenSize`, `ScalePixels` and `IsScaleWithAnimation`
-/// (ScreenFactors.h). For tests that start a fresh game within one process; main thread.
+/// (ScreenFactors.h), `phs3_sound_played` (matching/phase3_find_the_shape.h). For tests that
+/// start a fresh game within one process; main thread.
 void resetGameGlobals();

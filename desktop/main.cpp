@@ -55,6 +55,14 @@ bool isReadableFolder(const std::string& path) {
   return fs::is_directory(path, ec) && ::access(path.c_str(), R_OK | X_OK) == 0;
 }
 
+// The running program's own file; argv0 when the system does not say.
+std::string executablePath(const char* argv0) {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && !self.empty()) return self.string();
+  return argv0 ? argv0 : "";
+}
+
 std::string absolute(const std::string& path) {
   std::error_code ec;
   const fs::path full = fs::absolute(path, ec);
@@ -73,9 +81,11 @@ int main(int argc, char** argv) {
   }
 
   // Folders, script and trace are checked before anything starts.
-  const bool haveAssets = isReadableFolder(options.assetsFolder);
+  const std::string assetsFolder =
+      options.assetsGiven ? options.assetsFolder : defaultAssetsFolder(executablePath(argv[0]));
+  const bool haveAssets = !assetsFolder.empty() && isReadableFolder(assetsFolder);
   if (options.assetsGiven && !haveAssets)
-    return setupError("cannot read the assets folder \"" + options.assetsFolder + "\"");
+    return setupError("cannot read the assets folder \"" + assetsFolder + "\"");
 
   std::string dataFolder = options.dataFolder;
   if (dataFolder.empty()) dataFolder = defaultDataFolder();
@@ -126,7 +136,7 @@ int main(int argc, char** argv) {
     director.setFrameSize({GameWindow::kWidth, GameWindow::kHeight});
   }
 
-  if (haveAssets) files.setSearchPaths({absolute(options.assetsFolder)});
+  if (haveAssets) files.setSearchPaths({absolute(assetsFolder)});
   director.settings().setFolder(files.writableFolder());
   director.settings().load();
   if (!options.language.empty()) director.device().setLanguageCode(options.language);
@@ -159,7 +169,7 @@ int main(int argc, char** argv) {
       });
   if (!haveAssets)
     engine::log("runner: no assets folder \"%s\": pictures show as placeholders, sounds are silent",
-                options.assetsFolder.c_str());
+                assetsFolder.c_str());
 
   int code = 0;
   {

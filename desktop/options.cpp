@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -70,6 +71,15 @@ std::optional<AnalyticsHost> parseAnalyticsHost(const std::string& text) {
     result.port = static_cast<int>(port);
   }
   return result;
+}
+
+std::string defaultAssetsFolder(const std::string& exePath) {
+  if (exePath.empty()) return {};
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::canonical(exePath, ec);
+  if (ec) exe = std::filesystem::absolute(exePath, ec);
+  if (ec) return {};
+  return (exe.parent_path() / "assets").string();
 }
 
 std::string defaultDataFolder() {
@@ -168,7 +178,8 @@ Plays Tovimarel in a 1024 x 768 window, or runs it headless from a script.
 
 Options:
   --assets DIR           pictures, sounds, fonts, property lists and skeletons
-                         (default: assets in the working folder; running without is fine)
+                         (default: the asset pack the build made beside the runner,
+                         build/<preset>/assets; running without one is fine)
   --data DIR             settings store and saved pictures (default: the user's data
                          folder, $XDG_DATA_HOME/tovimarel or ~/.local/share/tovimarel)
   --lang CODE            device language, like en, fr or de_DE (default: from LC_ALL/LANG)

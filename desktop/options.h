@@ -15,8 +15,9 @@ struct AnalyticsHost {
 
 /// What the command line asked for.
 struct RunnerOptions {
-  /// The assets folder; "assets" (in the working folder) unless given.
-  std::string assetsFolder = "assets";
+  /// The assets folder as --assets gave it; empty: the built pack beside the executable
+  /// (see defaultAssetsFolder).
+  std::string assetsFolder;
   /// True when --assets named the folder (then it must exist and be readable).
   bool assetsGiven = false;
   /// The data folder (settings store, saved pictures); the user's data folder unless given.
@@ -53,6 +54,10 @@ std::string usageText();
 
 /// Parses HOST[:PORT] ("[v6address]:PORT" for IPv6); nullopt when malformed.
 std::optional<AnalyticsHost> parseAnalyticsHost(const std::string& text);
+
+/// The asset pack the build puts beside the runner: "assets" in the folder of the
+/// executable at exePath (symbolic links resolved); empty when exePath is empty.
+std::string defaultAssetsFolder(const std::string& exePath);
 
 /// The user's data folder for the game: $XDG_DATA_HOME/tovimarel, else
 /// $HOME/.local/share/tovimarel; empty when neither variable is usable.

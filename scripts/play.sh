@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target tovimarel_runner
+cmake --build --preset default -j "$(nproc)" --target tovimarel_runner asset_pack
 exec build/default/tovimarel "$@"

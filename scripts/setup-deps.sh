@@ -9,6 +9,7 @@ packages=(
   fonts-noto-core fonts-noto-cjk fonts-comfortaa fonts-quicksand
   openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth
   python3 librsvg2-bin festival festvox-us-slt-hts sox libsox-fmt-mp3 lame
+  fonts-comfortaa fonts-noto-core fonts-noto-cjk
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -123,14 +124,25 @@ TEST(RunnerCli, HelpListsTheOptionsAndExitsZero) {
 
 TEST(RunnerCli, HeadlessWithoutScriptLaunchesAndEndsAndMissingDefaultAssetsAreFine) {
   RunnerSandbox box;
-  const RunResult run = box.runWithArgs({"--headless", "--data", box.file("data"), "--trace",
-                                         box.file("trace.jsonl")});
+  // A copy of the runner with no asset pack beside it.
+  const std::string runner = box.file("tovimarel");
+  std::filesystem::copy_file(TOVIMAREL_RUNNER, runner);
+  const RunResult run = box.runCommand({runner, "--headless", "--data", box.file("data"), "--trace",
+                                        box.file("trace.jsonl")});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   ASSERT_FALSE(run.events("scene").empty());
   EXPECT_EQ(run.events("scene")[0].value("class", ""), "SplashScreen");
   EXPECT_TRUE(run.logged("no assets folder"));
   std::ifstream stored(box.file("data/UserDefault.json"));
   EXPECT_TRUE(stored.good()) << "the settings store goes to the data folder";
+}
+
+TEST(RunnerCli, WithoutTheAssetsOptionTheRunnerUsesThePackBuiltBesideIt) {
+  RunnerSandbox box;
+  const RunResult run = box.runScriptWithBuiltPack("wait 0.5\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_FALSE(run.logged("no assets folder"));
+  EXPECT_FALSE(run.logged("not found")) << "the splash picture comes from the pack";
 }
 
 TEST(RunnerCli, UnwritableDumpFailsTheRunButNotTheRestOfTheScript) {

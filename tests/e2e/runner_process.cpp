@@ -131,12 +131,18 @@ RunResult RunnerSandbox::runCommand(std::vector<std::string> argv) const {
 }
 
 RunResult RunnerSandbox::runScript(std::string_view script, const std::vector<std::string>& extra) const {
+  std::vector<std::string> args = {"--assets", assets()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return runScriptWithBuiltPack(script, args);
+}
+
+RunResult RunnerSandbox::runScriptWithBuiltPack(std::string_view script,
+                                                const std::vector<std::string>& extra) const {
   write("script.txt", script);
   fs::remove(file("trace.jsonl"));
   std::vector<std::string> args = {"--headless", "--data",  file("data"), "--lang",
                                    "en",         "--script", file("script.txt"), "--trace",
                                    file("trace.jsonl")};
-  if (fs::exists(file("assets"))) args.insert(args.end(), {"--assets", file("assets")});
   args.insert(args.end(), extra.begin(), extra.end());
   return runWithArgs(args);
 }

@@ -56,8 +56,13 @@ class RunnerSandbox {
   /// Runs argv (argv[0] looked up on PATH) in this folder and reads back as runWithArgs.
   RunResult runCommand(std::vector<std::string> argv) const;
   /// Runs script headless with --data, --lang en and --trace in this folder, plus extra
-  /// arguments; --assets too once a picture or asset was added.
+  /// arguments, and --assets naming this folder's assets folder (made empty when nothing
+  /// was added), so the run sees only what the test put there.
   RunResult runScript(std::string_view script, const std::vector<std::string>& extra = {}) const;
+  /// As runScript, but without --assets: the runner finds the asset pack the build put
+  /// beside it.
+  RunResult runScriptWithBuiltPack(std::string_view script,
+                                   const std::vector<std::string>& extra = {}) const;
 
   /// Reads a JSON file the run wrote into the folder (a dump).
   nlohmann::json readJson(const std::string& name) const;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,6 +112,57 @@ TEST(RunnerScreenshot, MissingSplashPictureShowsItsPlaceholderOnBlack) {
     outline = c[0] > 150 && c[2] > 150 && c[1] < 100;
   }
   EXPECT_TRUE(outline) << "no magenta outline on the placeholder's left edge";
+}
+
+// What a screenshot of a screen built from the pack shows, roughly: how much of it is black,
+// how much the grey of a missing picture's placeholder, and how many colours it has.
+struct ShotLook {
+  double black = 0, placeholderGrey = 0;
+  int colours = 0;
+};
+
+ShotLook lookOf(const Picture& p) {
+  ShotLook look;
+  std::vector<bool> seen(1 << 15);
+  const double pixels = static_cast<double>(p.width) * p.height;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const Rgba c = p.at(x, y);
+      if (c[0] < 16 && c[1] < 16 && c[2] < 16) look.black += 1 / pixels;
+      const bool grey = std::abs(c[0] - c[1]) <= 2 && std::abs(c[1] - c[2]) <= 2;
+      if (grey && c[0] >= 60 && c[0] <= 200) look.placeholderGrey += 1 / pixels;
+      const int key = (c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3);
+      if (!seen[key]) {
+        seen[key] = true;
+        ++look.colours;
+      }
+    }
+  return look;
+}
+
+TEST(RunnerScreenshot, TheBuiltPackDrawsTheTitleTheChooserAndALevelSevenRound) {
+  RunnerSandbox box;
+  std::filesystem::create_directories(box.file("data"));
+  box.write("data/UserDefault.json", R"({"LevelNo": 7})");
+  std::string script = "wait 6\nscreenshot title.png\ntap 526 230\nwait 5\nscreenshot chooser.png\n";
+  for (int page = 1; page < 7; ++page) script += "drag 700 409 440 409 0.2\nwait 0.4\n";
+  script += "tap 512 409\nwait 2.5\nscreenshot level7.png\n";
+  const RunResult run = box.runScriptWithBuiltPack(script);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.events("scene").back().value("class", ""), "phase7_pictopic");
+  for (const nlohmann::json& e : run.events("log")) {
+    const std::string line = e.value("line", "");
+    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+  }
+  for (const char* name : {"title.png", "chooser.png", "level7.png"}) {
+    SCOPED_TRACE(name);
+    const auto shot = loadPng(box.file(name));
+    ASSERT_TRUE(shot) << IMG_GetError();
+    const ShotLook look = lookOf(*shot);
+    EXPECT_LT(look.black, 0.01) << "parts of the screen are not drawn";
+    EXPECT_LT(look.placeholderGrey, 0.01) << "placeholders stand in for pictures";
+    EXPECT_GT(look.colours, 200) << "a flat screen, not the pack's pictures";
+  }
 }
 
 }  // namespace

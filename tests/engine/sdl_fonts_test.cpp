@@ -146,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NamedCase{"Bubblegum", "Bubblegum", "Comfortaa"},
                       NamedCase{"BubblegumTtf", "Bubblegum.ttf", "Comfortaa"},
                       NamedCase{"Helsinki", "helsinki", "Quicksand"},
-                      NamedCase{"HelsinkiTtfOtherCase", "Helsinki.TTF", "Quicksand"}),
+                      NamedCase{"HelsinkiTtfOtherCase", "Helsinki.TTF", "Quicksand"},
+                      NamedCase{"ShellNumbers", "2", "Quicksand"},
+                      NamedCase{"Calibri", "Calibri", "Quicksand"},
+                      NamedCase{"Cars", "Cars", "Comfortaa"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdlFontsTest, AFontInTheAssetsWinsOverTheInstalledOne) {

@@ -166,10 +166,12 @@ inline std::string formatted(const char* format, int n) {
 }
 
 /// A driver with the quizzes' pictures, word table and particle files, the 1024 x 768 screen
-/// and the level chooser's pictures. Set level_ before using the helpers.
+/// and the level chooser's pictures (or, with Pictures::None, none of them: a test that adds
+/// the asset pack). Set level_ before using the helpers.
 class QuizTest : public ::testing::Test, public ChooserDriver {
  protected:
-  QuizTest() {
+  explicit QuizTest(Pictures pictures = Pictures::StandIns) : ChooserDriver(pictures) {
+    if (pictures == Pictures::None) return;
     for (const char* name : {kFramePicture, kFrameRightPicture, kFrameWrongPicture})
       picture(name, 150, 150);
     for (int n = 1; n <= 8; ++n) {

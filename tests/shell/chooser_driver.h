@@ -22,12 +22,17 @@ class ChooserDriver : public engine::test::GameDriver {
   static constexpr engine::Point kCentreButton{512, 409};
   static constexpr float kLevelPictureSize = 300;
 
-  ChooserDriver() {
-    for (int n = 1; n <= kLevelCount; ++n)
-      picture(formatted("Level_%d.png", n), kLevelPictureSize, kLevelPictureSize);
-    picture("Level_screen_bg.png", 1024, 768);
-    picture("Previous_Button.png", 100, 100);
-    picture("ms_multy.png", 100, 100);
+  /// Stand-in pictures of known sizes, or none (a test that plays with the asset pack).
+  enum class Pictures { StandIns, None };
+
+  explicit ChooserDriver(Pictures pictures = Pictures::StandIns) {
+    if (pictures == Pictures::StandIns) {
+      for (int n = 1; n <= kLevelCount; ++n)
+        picture(formatted("Level_%d.png", n), kLevelPictureSize, kLevelPictureSize);
+      picture("Level_screen_bg.png", 1024, 768);
+      picture("Previous_Button.png", 100, 100);
+      picture("ms_multy.png", 100, 100);
+    }
     // As launch leaves them.
     My_ScreenSize = {1024, 768};
     LevelNo1 = 1;

@@ -9,6 +9,7 @@
 #include "engine/services/audio.h"
 #include "engine/services/settings.h"
 #include "engine/time/director.h"
+#include "tracing/Phase5_JoinTheDots.h"
 
 namespace {
 
@@ -143,14 +144,11 @@ TEST(LevelScreen, ChoosingLevel5StoresItShowsStarsAndResetsItsCounterOneSecondLa
 
   d.advance(0.5);
   EXPECT_EQ(shapeCounter, 7) << "reset before 1.0 s";
-  EXPECT_FALSE(d.logContains("Level 5 is not built yet"));
+  EXPECT_NE(d.chooser(), nullptr);
   d.advance(0.2);
   EXPECT_EQ(shapeCounter, 1);
-  EXPECT_TRUE(d.logContains("Level 5 is not built yet"));
-  // No scene yet: the chooser stays, with its menus disabled.
-  EXPECT_NE(d.chooser(), nullptr);
-  EXPECT_EQ(d.chooser()->selectionState(), 5);
-  EXPECT_FALSE(d.chooser()->backMenu()->isEnabled());
+  EXPECT_EQ(d.chooser(), nullptr);
+  EXPECT_NE(d.runningLayer<Phase5_JoinTheDots>(), nullptr) << "level 5 starts with its first shape";
 }
 
 TEST(LevelScreen, NavigationResetsOnlyTheChosenLevelsOwnCounter) {

@@ -238,3 +238,167 @@ def text(x, y, words, size, fill=INK, family="Comfortaa", weight="bold", anchor=
 
 def group(body, transform=""):
     return f'<g transform="{transform}">{body}</g>' if transform else f"<g>{body}</g>"
+
+
+# -- fonts for text inside pictures -----------------------------------------------------------
+
+# Comfortaa for Latin and Cyrillic; the Noto family of each other script (Debian's
+# fonts-comfortaa, fonts-noto-core, fonts-noto-cjk). Pango falls back glyph by glyph after.
+ROUNDED = "Comfortaa"
+SCRIPT_FONTS = {
+    "zh": "Noto Sans CJK SC", "ja": "Noto Sans CJK JP", "ko": "Noto Sans CJK KR",
+    "ar": "Noto Sans Arabic", "hi": "Noto Sans Devanagari",
+}
+
+
+def font_for(language):
+    """The font family that draws a language's own script (a two-letter code)."""
+    return SCRIPT_FONTS.get(language, ROUNDED)
+
+
+# -- buttons and icons --------------------------------------------------------------------------
+
+def round_button(size, fill, icon, rim="#FFFFFF", shadow=4):
+    """A round button filling size x size: a coloured disc with a white rim, a darker outline
+    and a soft drop shadow 4 points down; icon is drawn on it, centred at (size/2, size/2)."""
+    c = size / 2
+    r = c - 3 - shadow / 2
+    line = darker(fill, 0.3)
+    return (f'<circle cx="{fmt(c)}" cy="{fmt(c + shadow / 2 + 1)}" r="{fmt(r + 1)}" fill="#000000" '
+            f'opacity="0.18"/>'
+            f'<circle cx="{fmt(c)}" cy="{fmt(c - shadow / 2)}" r="{fmt(r)}" fill="{rim}" stroke="{line}" '
+            f'stroke-width="3"/>'
+            f'<circle cx="{fmt(c)}" cy="{fmt(c - shadow / 2)}" r="{fmt(r * 0.84)}" fill="{fill}"/>'
+            f'<ellipse cx="{fmt(c - r * 0.25)}" cy="{fmt(c - shadow / 2 - r * 0.45)}" rx="{fmt(r * 0.35)}" '
+            f'ry="{fmt(r * 0.18)}" fill="#FFFFFF" opacity="0.35"/>' +
+            group(icon, f"translate({fmt(c)},{fmt(c - shadow / 2)})"))
+
+
+def icon_gear(r, fill="#FFFFFF", teeth=8):
+    """A gear of outer radius r centred on the origin."""
+    outer, inner = r, r * 0.74
+    points = []
+    for i in range(teeth * 4):
+        a = math.radians(360 * i / (teeth * 4) - 90)
+        rr = outer if i % 4 in (1, 2) else inner
+        points.append((rr * math.cos(a), rr * math.sin(a)))
+    return (f'<polygon points="{pts(points)}" fill="{fill}" stroke-linejoin="round"/>'
+            f'<circle r="{fmt(r * 0.3)}" fill="{INK}" opacity="0.35"/>')
+
+
+def icon_note(s, fill="#FFFFFF"):
+    """Two joined music notes, about s wide, centred on the origin."""
+    w = s * 0.5
+    return (f'<ellipse cx="{fmt(-w * 0.55)}" cy="{fmt(s * 0.32)}" rx="{fmt(s * 0.17)}" ry="{fmt(s * 0.13)}" '
+            f'fill="{fill}" transform="rotate(-20 {fmt(-w * 0.55)} {fmt(s * 0.32)})"/>'
+            f'<ellipse cx="{fmt(w * 0.75)}" cy="{fmt(s * 0.22)}" rx="{fmt(s * 0.17)}" ry="{fmt(s * 0.13)}" '
+            f'fill="{fill}" transform="rotate(-20 {fmt(w * 0.75)} {fmt(s * 0.22)})"/>'
+            f'<rect x="{fmt(-w * 0.55 + s * 0.1)}" y="{fmt(-s * 0.32)}" width="{fmt(s * 0.08)}" '
+            f'height="{fmt(s * 0.64)}" fill="{fill}"/>'
+            f'<rect x="{fmt(w * 0.75 + s * 0.1)}" y="{fmt(-s * 0.42)}" width="{fmt(s * 0.08)}" '
+            f'height="{fmt(s * 0.64)}" fill="{fill}"/>'
+            f'<polygon points="{pts([(-w * 0.55 + s * 0.1, -s * 0.32), (w * 0.75 + s * 0.18, -s * 0.42), (w * 0.75 + s * 0.18, -s * 0.26), (-w * 0.55 + s * 0.1, -s * 0.16)])}" '
+            f'fill="{fill}"/>')
+
+
+def icon_cross(s, colour="#E63946"):
+    """A slanted bar over an icon of size s: "off"."""
+    h = s * 0.5
+    return (f'<line x1="{fmt(-h)}" y1="{fmt(-h)}" x2="{fmt(h)}" y2="{fmt(h)}" stroke="#FFFFFF" '
+            f'stroke-width="{fmt(s * 0.2)}" stroke-linecap="round"/>'
+            f'<line x1="{fmt(-h)}" y1="{fmt(-h)}" x2="{fmt(h)}" y2="{fmt(h)}" stroke="{colour}" '
+            f'stroke-width="{fmt(s * 0.12)}" stroke-linecap="round"/>')
+
+
+def icon_home(s, fill="#FFFFFF"):
+    """A house (a pentagon) with a door, about s across, centred on the origin."""
+    h = s / 2
+    body = [(0, -h), (h, -h * 0.1), (h * 0.75, -h * 0.1), (h * 0.75, h * 0.85), (-h * 0.75, h * 0.85),
+            (-h * 0.75, -h * 0.1), (-h, -h * 0.1)]
+    return (f'<polygon points="{pts(body)}" fill="{fill}" stroke="{fill}" stroke-width="{fmt(s * 0.06)}" '
+            f'stroke-linejoin="round"/>'
+            f'<rect x="{fmt(-h * 0.22)}" y="{fmt(h * 0.3)}" width="{fmt(h * 0.44)}" height="{fmt(h * 0.55)}" '
+            f'rx="{fmt(h * 0.12)}" fill="{INK}" opacity="0.45"/>')
+
+
+def icon_share(s, fill="#FFFFFF"):
+    """Three joined dots, about s across."""
+    h = s / 2
+    a, b, c = (h * 0.55, -h * 0.6), (-h * 0.6, 0), (h * 0.55, h * 0.6)
+    line = (f'stroke="{fill}" stroke-width="{fmt(s * 0.1)}" stroke-linecap="round"')
+    return (f'<line x1="{fmt(a[0])}" y1="{fmt(a[1])}" x2="{fmt(b[0])}" y2="{fmt(b[1])}" {line}/>'
+            f'<line x1="{fmt(c[0])}" y1="{fmt(c[1])}" x2="{fmt(b[0])}" y2="{fmt(b[1])}" {line}/>' +
+            "".join(f'<circle cx="{fmt(x)}" cy="{fmt(y)}" r="{fmt(s * 0.17)}" fill="{fill}"/>'
+                    for x, y in (a, b, c)))
+
+
+def icon_arrow_left(s, fill="#FFFFFF"):
+    """A fat arrow to the left (a triangle on a bar), about s across."""
+    h = s / 2
+    return (f'<polygon points="{pts([(-h, 0), (-h * 0.05, -h * 0.8), (-h * 0.05, h * 0.8)])}" fill="{fill}" '
+            f'stroke="{fill}" stroke-width="{fmt(s * 0.08)}" stroke-linejoin="round"/>'
+            f'<rect x="{fmt(-h * 0.2)}" y="{fmt(-h * 0.32)}" width="{fmt(h * 1.1)}" height="{fmt(h * 0.64)}" '
+            f'rx="{fmt(h * 0.2)}" fill="{fill}"/>')
+
+
+def icon_globe(s, fill="#FFFFFF", sea="#48CAE4", land="#8AC926"):
+    """A globe with two continents and its lines, about s across."""
+    r = s / 2
+    return (f'<circle r="{fmt(r)}" fill="{sea}" stroke="{fill}" stroke-width="{fmt(s * 0.07)}"/>'
+            f'<path d="M{fmt(-r * 0.7)},{fmt(-r * 0.35)} q{fmt(r * 0.35)},{fmt(-r * 0.45)} {fmt(r * 0.7)},{fmt(-r * 0.2)} '
+            f'q{fmt(r * 0.1)},{fmt(r * 0.4)} {fmt(-r * 0.25)},{fmt(r * 0.55)} q{fmt(-r * 0.3)},{fmt(r * 0.1)} '
+            f'{fmt(-r * 0.45)},{fmt(-r * 0.35)} z" fill="{land}"/>'
+            f'<path d="M{fmt(r * 0.15)},{fmt(r * 0.3)} q{fmt(r * 0.4)},{fmt(-r * 0.2)} {fmt(r * 0.6)},{fmt(r * 0.05)} '
+            f'q{fmt(-r * 0.05)},{fmt(r * 0.4)} {fmt(-r * 0.45)},{fmt(r * 0.45)} z" fill="{land}"/>'
+            f'<ellipse rx="{fmt(r * 0.42)}" ry="{fmt(r)}" fill="none" stroke="{fill}" '
+            f'stroke-width="{fmt(s * 0.04)}" opacity="0.8"/>'
+            f'<line x1="{fmt(-r)}" y1="0" x2="{fmt(r)}" y2="0" stroke="{fill}" stroke-width="{fmt(s * 0.04)}" '
+            f'opacity="0.8"/>')
+
+
+def icon_speaker(s, fill="#FFFFFF"):
+    """A loudspeaker with two sound waves, about s across: hear it again."""
+    h = s / 2
+    body = [(-h, -h * 0.3), (-h * 0.45, -h * 0.3), (h * 0.05, -h * 0.8), (h * 0.05, h * 0.8),
+            (-h * 0.45, h * 0.3), (-h, h * 0.3)]
+    waves = "".join(
+        f'<path d="M{fmt(h * k)},{fmt(-h * k * 0.75)} q{fmt(h * k * 0.45)},{fmt(h * k * 0.75)} 0,{fmt(h * k * 1.5)}" '
+        f'fill="none" stroke="{fill}" stroke-width="{fmt(s * 0.09)}" stroke-linecap="round"/>'
+        for k in (0.35, 0.7))
+    return (f'<polygon points="{pts(body)}" fill="{fill}" stroke="{fill}" stroke-width="{fmt(s * 0.06)}" '
+            f'stroke-linejoin="round"/>' + group(waves, f"translate({fmt(h * 0.25)},0)"))
+
+
+def sparkle(cx, cy, r, fill="#FFFFFF", glow="#FFF3B0"):
+    """A four-pointed twinkle with a soft glow."""
+    four = star_points(cx, cy, r, r * 0.22, 4)
+    return (f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r * 0.45)}" fill="{glow}" opacity="0.55"/>'
+            f'<polygon points="{pts(four)}" fill="{fill}" stroke="{glow}" stroke-width="{fmt(r * 0.06)}" '
+            f'stroke-linejoin="round"/>')
+
+
+def leaf(x, y, length, width, angle, fill="#3FA34D", vein="#2B7A37"):
+    """A pointed jungle leaf from its stalk at (x, y), length long, turned angle degrees
+    (0 points right, clockwise in SVG's y-down space)."""
+    l, w = length, width / 2
+    d = (f"M0,0 C{fmt(l * 0.25)},{fmt(-w * 1.2)} {fmt(l * 0.75)},{fmt(-w)} {fmt(l)},0 "
+         f"C{fmt(l * 0.75)},{fmt(w)} {fmt(l * 0.25)},{fmt(w * 1.2)} 0,0 Z")
+    body = (f'<path d="{d}" fill="{fill}" stroke="{vein}" stroke-width="3" stroke-linejoin="round"/>'
+            f'<path d="M{fmt(l * 0.05)},0 L{fmt(l * 0.9)},0" stroke="{vein}" stroke-width="3" '
+            f'stroke-linecap="round"/>')
+    return group(body, f"translate({fmt(x)},{fmt(y)}) rotate({fmt(angle)})")
+
+
+def wood_plank(x, y, w, h, r=14, grain=3):
+    """A wooden board with a darker edge and a few grain lines."""
+    lines = "".join(
+        f'<path d="M{fmt(x + w * 0.12)},{fmt(y + h * (i + 1) / (grain + 1))} '
+        f'q{fmt(w * 0.38)},{fmt(-6 if i % 2 else 6)} {fmt(w * 0.76)},0" fill="none" stroke="{WOOD_DARK}" '
+        f'stroke-width="3" stroke-linecap="round" opacity="0.55"/>' for i in range(grain))
+    return (rounded_rect(x, y + 4, w, h, r, "#000000", opacity=0.18) +
+            rounded_rect(x, y, w, h, r, WOOD, WOOD_DARK, 5) + lines)
+
+
+def hint_button(size=100):
+    """The hint button every level shows at its top left: hear the instruction again."""
+    return round_button(size, "#FFB703", icon_speaker(size * 0.44))

@@ -35,7 +35,7 @@ def speak(text, target, work):
     clean = os.path.join(work, "clean.wav")
     _run(["sox", raw, "-r", RATE, "-c", "1", clean,
           "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
-          "tempo", "-s", "0.88", "norm", "-3", "pad", "0.05", "0.08"])
+          "tempo", "-s", "0.8", "norm", "-3", "pad", "0.05", "0.08"])
     _encode(clean, target)
 
 
@@ -88,6 +88,17 @@ def click():
 def pop():
     """A bubble pop: a quick falling sweep."""
     return effect([tone(0.09, "sine", "900-300", 0.6, 0.003, 0.06)])
+
+
+def tap():
+    """A soft wooden tap: a short falling triangle blip."""
+    return effect([tone(0.06, "triangle", "950-620", 0.6, 0.002, 0.045)], post=["lowpass", "3000"])
+
+
+def spring():
+    """A springy hop up: a quick rising sweep, for the play sign and turning pages."""
+    return effect([tone(0.16, "sine", "330-990", 0.6, 0.004, 0.09),
+                   tone(0.06, "sine", 1320, 0.35, 0.002, 0.05)])
 
 
 def chime_up():

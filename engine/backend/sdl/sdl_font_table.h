@@ -26,6 +26,10 @@ struct NamedFont {
 inline constexpr NamedFont kNamedFonts[] = {
     {"Bubblegum", {"Comfortaa", "Bold", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"}},
     {"helsinki", {"Quicksand", "Bold", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"}},
+    // The sand picture's shell numbers name the font "2".
+    {"2", {"Quicksand", "Bold", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"}},
+    {"Calibri", {"Quicksand", "Bold", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"}},
+    {"Cars", {"Comfortaa", "Bold", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"}},
 };
 
 /// A font for the text a label's font cannot draw: for one script (Common: any script),

@@ -64,7 +64,7 @@ class SdlFonts : public FontService {
   SdlFonts& operator=(const SdlFonts&) = delete;
 
   /// The installed font of the table's row for fontName ("Bubblegum": Comfortaa Bold,
-  /// "helsinki": Quicksand Bold); empty when the name has no row or its font is not installed.
+  /// "helsinki" and "2": Quicksand Bold); empty when the name has no row or its font is not installed.
   std::string installedFontFor(const std::string& fontName) const override;
 
   /// The size of layout()'s picture; estimated when fontFile cannot be used.

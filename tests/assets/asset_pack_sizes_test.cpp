@@ -1,0 +1,194 @@
+// The pack's pictures have the sizes their screens' layouts need: full-screen pictures fill
+// the design, buttons fit their slots without reaching their neighbours and stay big enough
+// for a child's finger. The limits come from where the screens put things and how they scale
+// them (design points).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/asset_pack.h"
+#include "support/png_file.h"
+
+namespace {
+
+struct SizeRule {
+  const char* picture;  // a printf format when last > 0
+  int first, last;      // the numbers of a family of pictures
+  float minW, minH;     // at least (picture pixels)
+  float maxW, maxH;     // at most
+  const char* why;
+};
+
+constexpr float kAny = 4096;
+
+constexpr SizeRule kRules[] = {
+    {"splash_Brelvoc.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"ms_background.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"Level_screen_bg.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"PopUp_Bg.png", 0, 0, 1024, 768, 1024, 768, "the backdrop takes every touch"},
+    {"phase7_ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"phase7_bg.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"phase7_popup.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    // The centre button must lie inside the box where a tap counts, (276, 187)..(758, 570)
+    // around (512, 409), and be a large target.
+    {"Level_%d.png", 1, 13, 300, 220, 472, 322, "the chooser's window box"},
+    // The sign's two buttons are 105 points apart; on the chooser they sit 100 apart at 0.85
+    // of their width, at y 700.
+    {"ms_multy.png", 0, 0, 80, 80, 117, 105, "the sign and the chooser's top row"},
+    {"ms_sound-on.png", 0, 0, 80, 80, 117, 105, "the sign"},
+    {"ms_sound-off.png", 0, 0, 80, 80, 117, 105, "the sign"},
+    {"Previous_Button.png", 0, 0, 80, 80, 117, 136, "the chooser's top row"},
+    // The gear column's buttons are 125 points apart.
+    {"Zq_setting.png", 0, 0, 80, 80, 125, 125, "the gear column"},
+    {"Zq_menu.png", 0, 0, 80, 80, 125, 125, "the gear column"},
+    {"Zq_sound-on.png", 0, 0, 80, 80, 125, 125, "the gear column"},
+    {"Zq_sound-off.png", 0, 0, 80, 80, 125, 125, "the gear column"},
+    {"Zq_share.png", 0, 0, 80, 80, 125, 125, "the gear column"},
+    // At (80, 700): on the screen, clear of the boards below.
+    {"Phase_2_hint.png", 0, 0, 80, 80, 136, 136, "the top left corner"},
+    {"phase7_hint.png", 0, 0, 80, 80, 136, 136, "the top left corner"},
+    // Shown at (0.45, 0.5) in cells 200 points apart and rows at least 150 apart.
+    {"Language_%d.png", 0, 10, 200, 150, 440, 300, "the popup's grid"},
+    // The closest slots of the quiz grids are 180 points apart across and 190 down.
+    {"phase7_button.png", 0, 0, 120, 120, 179, 189, "the 4 x 2 grid"},
+    {"phase7_button_right.png", 0, 0, 120, 120, 179, 189, "the 4 x 2 grid"},
+    {"phase7_button_wrong.png", 0, 0, 120, 120, 179, 189, "the 4 x 2 grid"},
+    {"phase7_obj%d.png", 1, 8, 80, 80, kAny, kAny, "a finger's target"},
+    {"phase7_shape%d.png", 1, 8, 80, 80, kAny, kAny, "a finger's target"},
+    {"ms_play.png", 0, 0, 150, 150, 300, 300, "a finger's target left of the sign"},
+    {"ms_title.png", 0, 0, 300, 150, 600, 300, "between the leaves and the sign"},
+    // Level 11: the shells stand 100 points apart; a piece at its home scale (1 / 1.2) stays a
+    // finger's target; the marker's box is the snap tolerance.
+    {"Sandy_Ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"SandyShell.png", 0, 0, 50, 50, 99, 99, "the shell columns"},
+    {"%dSandyDecoration_Shape.png", 1, 9, 96, 96, 260, 260, "a piece at home"},
+    {"Zq_hint.png", 0, 0, 30, 30, 100, 100, "the snap tolerance"},
+    // Level 12: the icon rows are 100 points apart; each icon sits on its backing.
+    {"phase12_bgipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"phase12_view2_ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"phase12_view3_ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"1.png", 0, 0, 60, 60, 99, 99, "the icon column"},
+    {"circle.png", 0, 0, 44, 44, 88, 88, "on its backing"},
+    {"rectangle.png", 0, 0, 44, 44, 88, 88, "on its backing"},
+    {"phase12_heart.png", 0, 0, 44, 44, 88, 88, "on its backing"},
+    {"oval.png", 0, 0, 44, 44, 88, 88, "on its backing"},
+    {"oval2.png", 0, 0, 44, 44, 88, 88, "on its backing"},
+    {"trainphase12_square.png", 0, 0, 44, 44, 88, 88, "on its backing"},
+    // Level 3: three frames 15 apart around (975, 475), under the gear (its bottom at 658)
+    // and inside the right edge; the shape buttons sit in them; the board holds the pictures
+    // between the hint (its right at 130) and the frames; the backdrops fill the screen at
+    // 1.25 times.
+    {"phase3_button.png", 0, 0, 80, 90, 98, 112, "the column under the gear"},
+    {"phase3_button_shape%d.png", 1, 11, 60, 60, 96, 106, "a frame, a finger's target"},
+    {"phase3_hint.png", 0, 0, 80, 80, 136, 136, "the top left corner"},
+    {"phase3_popup.png", 0, 0, 600, 400, 764, 768, "between the hint and the frames"},
+    {"phase3_ipad.png", 0, 0, 820, 615, 820, 615, "full screen at 1.25 times"},
+    // Level 8: three frames 15 apart around (960, 500) under the gear; a toy is a finger's
+    // target at 0.7 times.
+    {"phase8_ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"phase8_button.png", 0, 0, 80, 70, 128, 95, "the column under the gear"},
+    {"phase8_ball.png", 0, 0, 86, 86, 130, 130, "a finger's target"},
+};
+
+engine::Image picture(const std::string& name) {
+  return engine::test::readPngFile(std::string(kAssetPackFolder) + "/" + name);
+}
+
+std::string nameOf(const SizeRule& rule, int n) {
+  if (rule.last == 0) return rule.picture;
+  char name[64];
+  std::snprintf(name, sizeof name, rule.picture, n);
+  return name;
+}
+
+TEST(AssetPackSizes, PicturesFitTheLayoutsThatShowThem) {
+  for (const SizeRule& rule : kRules) {
+    for (int n = rule.first; n <= rule.last; ++n) {
+      const std::string name = nameOf(rule, n);
+      SCOPED_TRACE(name + " (" + rule.why + ")");
+      const engine::Image image = picture(name);
+      ASSERT_GT(image.width, 0) << "not in the pack";
+      EXPECT_GE(image.width, rule.minW);
+      EXPECT_GE(image.height, rule.minH);
+      EXPECT_LE(image.width, rule.maxW);
+      EXPECT_LE(image.height, rule.maxH);
+    }
+  }
+}
+
+TEST(AssetPackSizes, ObjectsAndShapesFitInsideTheirFrame) {
+  const engine::Image frame = picture("phase7_button.png");
+  ASSERT_GT(frame.width, 0);
+  for (int n = 1; n <= 8; ++n) {
+    for (const char* format : {"phase7_obj%d.png", "phase7_shape%d.png"}) {
+      char name[64];
+      std::snprintf(name, sizeof name, format, n);
+      SCOPED_TRACE(name);
+      const engine::Image item = picture(name);
+      EXPECT_LT(item.width, frame.width);
+      EXPECT_LT(item.height, frame.height);
+    }
+  }
+}
+
+TEST(AssetPackSizes, ShapeButtonsFitTheirFramesAndThePicturesTheBoard) {
+  const struct {
+    const char* frame;
+    const char* format;
+    int first, last;
+  } columns[] = {{"phase3_button.png", "phase3_button_shape%d.png", 1, 11},
+                 {"phase8_button.png", "phase8_button_shape%d.png", 1, 9}};
+  for (const auto& c : columns) {
+    const engine::Image frame = picture(c.frame);
+    ASSERT_GT(frame.width, 0) << c.frame;
+    for (int n = c.first; n <= c.last; ++n) {
+      char name[64];
+      std::snprintf(name, sizeof name, c.format, n);
+      const engine::Image button = picture(name);
+      if (button.width == 0) continue;  // level 8 names only three of the nine
+      SCOPED_TRACE(name);
+      EXPECT_LT(button.width, frame.width);
+      EXPECT_LT(button.height, frame.height);
+    }
+  }
+  const engine::Image board = picture("phase3_popup.png");
+  ASSERT_GT(board.width, 0);
+  for (const char* name : {"phase3_clock.png", "phase3_car.png", "phase3_plane.png", "phase3_drum.png",
+                           "phase3_truck.png", "phase3_fish.png", "phase3_train.png", "phase3_heart.png",
+                           "phase3_bus.png", "phase3_flower.png", "phase3_bee.png", "phase3_box.png"}) {
+    SCOPED_TRACE(name);
+    const engine::Image image = picture(name);
+    ASSERT_GT(image.width, 0) << "not in the pack";
+    EXPECT_LE(image.width, board.width);
+    EXPECT_LE(image.height, board.height);
+  }
+}
+
+TEST(AssetPackSizes, EveryToyHasTheBallsSizeSoAJugglingItemShowsItUnstretched) {
+  const engine::Image ball = picture("phase8_ball.png");
+  ASSERT_GT(ball.width, 0);
+  for (const char* name : {"phase8_dice.png", "phase8_egg.png"}) {
+    SCOPED_TRACE(name);
+    const engine::Image toy = picture(name);
+    EXPECT_EQ(toy.width, ball.width);
+    EXPECT_EQ(toy.height, ball.height);
+  }
+}
+
+TEST(AssetPackSizes, PopupCloseButtonStaysClearOfTheNearestLanguageButton) {
+  // Close at (815, 715) at (0.85, 1); German, column 2, at (710, 640) at (0.45, 0.5).
+  const engine::Image close = picture("PopUp_Close.png");
+  const engine::Image german = picture("Language_2.png");
+  ASSERT_GT(close.width, 0);
+  ASSERT_GT(german.width, 0);
+  const float germanRight = 710 + 0.45f * german.width / 2, germanTop = 640 + 0.5f * german.height / 2;
+  const float closeLeft = 815 - 0.85f * close.width / 2, closeBottom = 715 - close.height / 2.0f;
+  EXPECT_TRUE(closeLeft > germanRight || closeBottom > germanTop)
+      << "the close button overlaps the German button";
+  EXPECT_GE(close.width, 60) << "too small a target";
+}
+
+}  // namespace
