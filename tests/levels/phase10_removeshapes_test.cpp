@@ -25,6 +25,7 @@
 #include "engine/services/audio.h"
 #include "engine/time/director.h"
 #include "shell/chooser_driver.h"
+#include "support/asset_pack.h"
 #include "support/game_globals_reset.h"
 
 namespace {
@@ -605,5 +606,80 @@ TEST_F(Level10Test, BackKeyStopsTheVoicesAndShowsTheChooser) {
   EXPECT_TRUE(chooserRunning());
   EXPECT_EQ(LevelNo1, 10) << "leaving unlocks nothing";
 }
+
+// Play-through ----------------------------------------------------------------------------
+
+/// From the chooser to the chooser with the asset pack, as a child plays: hold until the
+/// road stops, tap the button of the shape on the obstacle ahead, wait for the blast.
+class Level10PlayThrough : public ::testing::TestWithParam<bool>, public RunDriver {
+ protected:
+  Level10PlayThrough() { addAssetsFolder(kAssetPackFolder); }
+};
+
+TEST_P(Level10PlayThrough, FromTheChooserPastSixObstaclesBackToTheChooser) {
+  const bool replay = GetParam();
+  open(replay ? 11 : 10, 10);
+  advance(2.0);
+  tap(kCentreButton);
+  ASSERT_EQ(Running_View, 10);
+  size_t mark = audio().mark();
+  for (int i = 0; i < 90 && !level(); ++i) frames(1);
+  ASSERT_NE(level(), nullptr) << "the level did not start";
+  EXPECT_EQ(played(kIntro, mark), 1);
+  advance(4.1);
+
+  double lastHit = 0;
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE("obstacle " + std::to_string(k + 1));
+    mark = audio().mark();
+    holdUntilStopped();
+    engine::Sprite* ahead = nextObstacle();
+    ASSERT_NE(ahead, nullptr);
+    const std::string shape = markerShape(*ahead);
+    EXPECT_EQ(shape, kShapes[k]) << "the road's order";
+    EXPECT_EQ(played(k == 0 ? kFirstStop : kStop, mark), 1);
+    // The obstacle stands on the screen, ahead of the monkey.
+    const float screenX = ahead->positionX() + worldX();
+    EXPECT_GT(screenX, 200);
+    EXPECT_LT(screenX, 1024);
+
+    mark = audio().mark();
+    tap(buttonOf(shape));
+    for (int f = 0; f < 150 && ahead->scaleX() != 0; ++f) frames(1);
+    ASSERT_EQ(ahead->scaleX(), 0) << "the shot did not blast the obstacle";
+    lastHit = now();
+    frames(framesOf(0.2) + 1);
+    const std::vector<std::string> sounds = playedSince(mark);
+    ASSERT_EQ(sounds.size(), 3u);
+    EXPECT_EQ(sounds[0], kTap);
+    EXPECT_EQ(sounds[1], kBlast);
+    EXPECT_TRUE(isPraise(sounds[2])) << sounds[2];
+    EXPECT_EQ(blasts().size(), static_cast<size_t>(k + 1));
+    if (k < 5) advance(2.0);
+  }
+
+  advanceTo(lastHit + 1.32 + 2 * kFrame);
+  EXPECT_EQ(played(kDone), 1);
+  EXPECT_EQ(LevelNo1, 11);
+  if (replay) {
+    for (const engine::SettingsEvent& e : settingsWrites()) EXPECT_NE(e.key, "LevelNo");
+  } else {
+    EXPECT_EQ(settings().getInt("LevelNo", -1), 11);
+  }
+  advanceTo(lastHit + 2.32 + 2 * kFrame);
+  EXPECT_EQ(doneParticles(), 1);
+  EXPECT_EQ(played(kDoneSound), 1);
+  advanceTo(lastHit + 3.32 - 2 * kFrame);
+  EXPECT_FALSE(chooserRunning()) << "the chooser came too early";
+  frames(4);
+  EXPECT_TRUE(chooserRunning());
+  for (const std::string& line : logLines()) {
+    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+    EXPECT_EQ(line.find("placeholder"), std::string::npos) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Level10, Level10PlayThrough, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Replay" : "FirstFinish"); });
 
 }  // namespace

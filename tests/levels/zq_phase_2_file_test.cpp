@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/services/audio.h"
 #include "engine/time/director.h"
 #include "shell/chooser_driver.h"
+#include "support/asset_pack.h"
 #include "support/game_globals_reset.h"
 
 namespace {
@@ -469,5 +471,135 @@ TEST_F(Level2Test, BackKeyStopsTheVoicesAndShowsTheChooser) {
   EXPECT_TRUE(chooserRunning());
   EXPECT_EQ(LevelNo1, 2);
 }
+
+
+// Play-through ----------------------------------------------------------------------------
+
+/// From the chooser to the chooser with the asset pack, as a child plays: each outline takes
+/// the icon of the same size, dragged onto the outline's middle; each cup goes to the pet
+/// sitting nearest to it, onto its mouth.
+class Level2PlayThrough : public ::testing::TestWithParam<bool>, public ChooserDriver {
+ protected:
+  Level2PlayThrough() { addAssetsFolder(kAssetPackFolder); }
+
+  Zq_Phase_2_File* level() const { return runningLayer<Zq_Phase_2_File>(); }
+  std::vector<engine::Sprite*> shown(const std::string& picture) const {
+    std::vector<engine::Sprite*> found;
+    for (engine::Sprite* s : findAll<engine::Sprite>())
+      if (s->isVisible() && s->fileName() == picture) found.push_back(s);
+    return found;
+  }
+  /// The outlines still waiting for a shape.
+  std::vector<engine::Sprite*> outlines() const {
+    std::vector<engine::Sprite*> found;
+    for (engine::Sprite* s : findAll<engine::Sprite>())
+      if (s->isVisible() && s->fileName().rfind("Phase_2_shape", 0) == 0) found.push_back(s);
+    return found;
+  }
+  /// The icon hanging on one of the tree's plates that is as big as outline, or null.
+  engine::Sprite* iconFor(const engine::Sprite& outline) const {
+    for (engine::Sprite* back : shown("Phase_2_bgbtn.png")) {
+      const Point at = centreOf(*back);
+      for (const auto& child : level()->children()) {
+        auto* icon = dynamic_cast<engine::Sprite*>(child.get());
+        if (!icon || !icon->isVisible() || icon == back || (centreOf(*icon) - at).length() > 8) continue;
+        if (icon->contentSize() == outline.contentSize() && icon->opacity() == 255) return icon;
+      }
+    }
+    return nullptr;
+  }
+  /// Where a pet's mouth is on the screen.
+  Point mouthOf(const engine::SkeletonAnimation& pet) const {
+    const engine::SkeletonAnimation::BonePose* mouth = pet.findBone("mouth");
+    EXPECT_NE(mouth, nullptr) << "a pet without a mouth";
+    return mouth ? pet.convertToWorldSpace(mouth->toNode.apply(Point{0, 0})) : pet.position();
+  }
+  int played(const std::string& file, size_t mark = 0) const {
+    int n = 0;
+    for (const std::string& e : audio().effectsPlayedSince(mark)) n += e == file;
+    return n;
+  }
+  void advanceTo(double t) { frames(static_cast<int>(std::lround((t - now()) / kFrame))); }
+};
+
+TEST_P(Level2PlayThrough, FromTheChooserThroughTheTableAndThePetsBackToTheChooser) {
+  const bool replay = GetParam();
+  open(replay ? 3 : 2, 2);
+  advance(2.0);
+  tap(kCentreButton);
+  ASSERT_EQ(Running_View, 2);
+  for (int i = 0; i < 90 && !level(); ++i) frames(1);
+  ASSERT_NE(level(), nullptr) << "the level did not start";
+  size_t mark = audio().mark();
+  advance(1.1);
+  EXPECT_EQ(played(kInstruction, mark), 1);
+  ASSERT_EQ(outlines().size(), 5u);
+
+  const std::vector<std::string> kindVoices = {"square .mp3", "ractangle .mp3", "ovel .mp3"};
+  double lastPlaced = 0;
+  for (int n = 0; n < 5; ++n) {
+    SCOPED_TRACE("shape " + std::to_string(n + 1));
+    ASSERT_FALSE(outlines().empty());
+    engine::Sprite* outline = outlines().front();
+    engine::Sprite* icon = iconFor(*outline);
+    ASSERT_NE(icon, nullptr) << "no icon as big as " << outline->fileName();
+    const size_t stars = findAll<engine::ParticleSystem>().size();
+    mark = audio().mark();
+    drag({centreOf(*icon), centreOf(*outline)}, 0.4);
+    lastPlaced = now();
+    EXPECT_FALSE(outline->isVisible()) << "the outline stays";
+    const std::vector<std::string> sounds = audio().effectsPlayedSince(mark);
+    ASSERT_EQ(sounds.size(), 3u);
+    EXPECT_EQ(sounds[0], kTap);
+    EXPECT_EQ(sounds[1], kPlaced);
+    EXPECT_NE(std::find(kindVoices.begin(), kindVoices.end(), sounds[2]), kindVoices.end()) << sounds[2];
+    EXPECT_EQ(findAll<engine::ParticleSystem>().size(), stars + 1) << "a star burst";
+    advance(0.3);
+  }
+  EXPECT_TRUE(outlines().empty());
+  advanceTo(lastPlaced + 1.0 + 2 * kFrame);
+  EXPECT_EQ(played(kThirsty), 1);
+
+  const std::vector<engine::Sprite*> cups = shown("Phase_2_cup.png");
+  const std::vector<engine::SkeletonAnimation*> pets = findAll<engine::SkeletonAnimation>();
+  ASSERT_EQ(cups.size(), 2u);
+  ASSERT_EQ(pets.size(), 2u);
+  double lastDrink = 0;
+  for (engine::Sprite* cup : cups) {
+    engine::SkeletonAnimation* pet = pets[0];
+    for (engine::SkeletonAnimation* p : pets)
+      if (std::fabs(p->positionX() - cup->positionX()) < std::fabs(pet->positionX() - cup->positionX())) pet = p;
+    const Point home = cup->position();
+    mark = audio().mark();
+    drag({centreOf(*cup), mouthOf(*pet)}, 0.4);
+    lastDrink = now();
+    EXPECT_EQ(played(kDrink, mark), 1) << "the pet did not drink";
+    advance(4.1);
+    EXPECT_EQ(cup->position(), home) << "the cup is back";
+    for (const auto& child : cup->children()) EXPECT_TRUE(child->isVisible()) << "shown empty";
+  }
+
+  advanceTo(lastDrink + 5.0 + 2 * kFrame);
+  EXPECT_EQ(played(kVeryGood), 1);
+  EXPECT_EQ(played(kDoneSound), 1);
+  EXPECT_EQ(LevelNo1, replay ? 3 : 2);
+  advanceTo(lastDrink + 7.0 - 2 * kFrame);
+  EXPECT_EQ(runningLayer<LevelScreen>(), nullptr) << "the chooser came too early";
+  frames(4);
+  EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
+  EXPECT_EQ(LevelNo1, 3);
+  if (replay) {
+    for (const engine::SettingsEvent& e : settingsWrites()) EXPECT_NE(e.key, "LevelNo");
+  } else {
+    EXPECT_EQ(settings().getInt("LevelNo", -1), 3);
+  }
+  for (const std::string& line : logLines()) {
+    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+    EXPECT_EQ(line.find("placeholder"), std::string::npos) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Level2, Level2PlayThrough, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Replay" : "FirstFinish"); });
 
 }  // namespace
