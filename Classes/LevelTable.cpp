@@ -2,6 +2,7 @@
 
 #include "GameGlobals.h"
 #include "action/Phase10_Removeshapes.h"
+#include "action/Phase1_DancingShape.h"
 #include "action/Zq_Phase_2_File.h"
 #include "action/phase12_train.h"
 #include "matching/phase13_alphatopic.h"
@@ -18,7 +19,7 @@ namespace {
 
 // A level joins by naming its class's static scene() here once it is built.
 constexpr LevelRow kLevels[kLevelCount] = {
-    {1, "Phase1_DancingShape", nullptr, nullptr, 0},
+    {1, "Phase1_DancingShape", &Phase1_DancingShape::scene, nullptr, 0},
     {2, "Zq_Phase_2_File", &Zq_Phase_2_File::scene, nullptr, 0},
     {3, "phase3_find_the_shape", &phase3_find_the_shape::scene, &phase3_find_shape_level, 0},
     {4, "Phase_4_jigsawpuzzle", &Phase_4_jigsawpuzzle::scene, nullptr, 0},

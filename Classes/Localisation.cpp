@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/services/device.h"
+#include "engine/services/file_system.h"
 #include "engine/services/plist.h"
 #include "engine/services/settings.h"
 #include "engine/time/director.h"
@@ -24,6 +25,17 @@ constexpr std::array<int, kLanguageColumnCount> kIdOfColumn = {
     21,  // 9 Hindi
     13,  // 10 English
 };
+
+// A cell that is not a text or a number reads as blank; said once per row and column, as
+// the table is read on every lookup.
+std::string cellText(const engine::PlistValue& row, const std::string& key, int column) {
+  const engine::PlistValue& cell = row[static_cast<size_t>(column)];
+  if (cell.kind() == engine::PlistValue::Kind::String || cell.holdsNumber()) return cell.asString();
+  engine::Director::instance().fileSystem().logOnce(
+      "localisation: row \"" + key + "\" holds " + cell.kindName() + " in column " +
+      std::to_string(column) + ", not a text; the text is empty");
+  return {};
+}
 
 }  // namespace
 
@@ -70,11 +82,11 @@ std::string ZentuMultiLanguageString(std::string key) {
                 kMultiLanguageFile);
     return {};
   }
-  if (static_cast<size_t>(column) < row.size()) return row[static_cast<size_t>(column)].asString();
+  if (static_cast<size_t>(column) < row.size()) return cellText(row, key, column);
   if (static_cast<size_t>(kEnglishColumn) < row.size()) {
     engine::log("localisation: row \"%s\" has %zu texts, none for column %d; English is used",
                 key.c_str(), row.size(), column);
-    return row[static_cast<size_t>(kEnglishColumn)].asString();
+    return cellText(row, key, kEnglishColumn);
   }
   engine::log("localisation: row \"%s\" has %zu texts, none for column %d nor English; the text is empty",
               key.c_str(), row.size(), column);

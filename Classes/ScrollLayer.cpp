@@ -1,12 +1,14 @@
 #include "ScrollLayer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "GameGlobals.h"
 #include "ScreenFactors.h"
 #include "ZentuScrollingMenuNew.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/saturating_cast.h"
 #include "engine/input/touch_dispatcher.h"
 #include "engine/services/audio.h"
 #include "engine/time/director.h"
@@ -119,7 +121,8 @@ bool ScrollLayer::touchBegan(Touch* touch) {
   const Point p = touchInParent(touch);
   if (touchRect_.containsPoint(p) && touchState_ == StripTouchState::Idle)
     touchState_ = StripTouchState::Dragging;
-  dragStartX_ = static_cast<int>(p.x);
+  // A touch far outside the window must not overflow the conversion.
+  dragStartX_ = engine::saturatingCast<int>(p.x);
   return true;
 }
 
@@ -133,7 +136,9 @@ void ScrollLayer::touchMoved(Touch* touch) {
 void ScrollLayer::touchEnded(Touch* touch) {
   if (multi_lang_open) return;
   if (touchState_ == StripTouchState::Dragging) {
-    const int d = static_cast<int>(touchInParent(touch).x) - dragStartX_;
+    // Wide enough for the two ends of int's range.
+    const std::int64_t d =
+        std::int64_t{engine::saturatingCast<int>(touchInParent(touch).x)} - dragStartX_;
     if (d < pageWidth_ / -6 && currentPage_ < pageCount_)
       moveToNextPage();
     else if (d > pageWidth_ / 6 && currentPage_ > 1)

@@ -92,7 +92,8 @@ class ScrollLayer : public engine::Layer {
   int pageHeight() const { return pageHeight_; }
   /// What a touch may do now.
   StripTouchState touchState() const { return touchState_; }
-  /// x (parent's space, truncated) of the touch that last began.
+  /// x (parent's space, truncated; beyond int's range its nearest end) of the touch that
+  /// last began.
   int dragStartX() const { return dragStartX_; }
   /// The menu holding the items; owned by the strip.
   ZentuScrollingMenuNew* menu() const { return menu_; }

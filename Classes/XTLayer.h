@@ -132,6 +132,8 @@ class XTLayer : public Base {
   engine::Point currentPoint() const { return currentPoint_; }
   engine::Point previousPoint() const { return previousPoint_; }
   engine::Point endPoint() const { return endPoint_; }
+  // The layer's single-touch hook of the same name stays callable beside this getter.
+  using Base::touchMoved;
   bool touchMoved() const { return moved_; }
   int tapCount() const { return tapCount_; }
 

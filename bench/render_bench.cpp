@@ -30,6 +30,7 @@
 #include "puzzles/DozeduMathShapes.h"
 #include "matching/phase3_find_the_shape.h"
 #include "matching/phase8_playing_view.h"
+#include "action/Phase1_DancingShape.h"
 #include "puzzles/Phase_4_jigsawpuzzle.h"
 #include "puzzles/phase9_puzzle.h"
 #include "tracing/Phase5_JoinTheDots.h"
@@ -404,6 +405,36 @@ void BM_Level2BusiestFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Level2BusiestFrame)->Unit(benchmark::kMillisecond);
 
+// Level 1 with its six shapes out and one dragged across the board for a second: the
+// thickest trail of soap bubbles (one puff per move), the blinking shapes, the pulsing menu
+// button and the world's debug drawing.
+void BM_Level1BusiestFrame(benchmark::State& state) {
+  auto renderer = startWithPack(state);
+  if (!renderer) return;
+  Director& d = Director::instance();
+  Running_View = 1;
+  d.runWithScene(Phase1_DancingShape::scene());
+  d.advance(2.1);
+  const Point spots[6] = {{250, 220}, {512, 220}, {770, 220}, {250, 540}, {512, 540}, {770, 540}};
+  for (Point at : spots) {
+    touchesBegin({0}, {d.convertToView(at)});
+    d.runFrames(1);
+    touchesEnd({0}, {d.convertToView(at)});
+    d.advance(1.6);
+  }
+  auto* level = dynamic_cast<Phase1_DancingShape*>(d.runningScene()->children().front().get());
+  const Point from = level->shapeSprite(3)->position();
+  touchesBegin({0}, {d.convertToView(from)});
+  d.runFrames(1);
+  for (int f = 1; f <= 60; ++f) {
+    touchesMove({0}, {d.convertToView(from + (Point{700, 400} - from) * (f / 60.0f))});
+    d.runFrames(1);
+  }
+  if (level->shapesShown() != 6 || level->heldShape() != 3) state.SkipWithError("the level was not played");
+  drawFrozen(state, *renderer);
+  d.reset();
+}
+BENCHMARK(BM_Level1BusiestFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

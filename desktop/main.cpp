@@ -1,13 +1,15 @@
 // The desktop runner: plays the game in a window, or headless from a script.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +57,36 @@ bool isReadableFolder(const std::string& path) {
   return fs::is_directory(path, ec) && ::access(path.c_str(), R_OK | X_OK) == 0;
 }
 
+// The whole of a script file; false with the reason in error. Read without streams, whose
+// read errors are exceptions (a folder given as the script aborted the runner).
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    error = "it is a folder";
+    return false;
+  }
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
 // The running program's own file; argv0 when the system does not say.
 std::string executablePath(const char* argv0) {
   std::error_code ec;
@@ -94,9 +126,10 @@ int main(int argc, char** argv) {
 
   Script script;
   if (!options.scriptFile.empty()) {
-    std::ifstream in(options.scriptFile, std::ios::binary);
-    if (!in) return setupError("cannot read the script \"" + options.scriptFile + "\"");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    std::string error;
+    if (!readScriptFile(options.scriptFile, text, error))
+      return setupError("cannot read the script \"" + options.scriptFile + "\" (" + error + ")");
     script = parseScript(text);
     if (script.error) {
       std::fprintf(stderr, "tovimarel: %s:%d: %s\n", options.scriptFile.c_str(), script.error->line,
@@ -191,7 +224,15 @@ int main(int argc, char** argv) {
     director.reset();
   }
   window.reset();
-  trace.reset();
+  if (trace) {
+    // A trace that could not be written is a failed run, not a silent success.
+    std::string error;
+    if (!trace->close(error)) {
+      std::fprintf(stderr, "tovimarel: %s\n", error.c_str());
+      code = kExitFailure;
+    }
+    trace.reset();
+  }
   // Also ends what SDL started on its own behalf (its D-Bus connection).
   SDL_Quit();
   return code;

@@ -36,13 +36,38 @@ std::vector<std::string_view> words(std::string_view s) {
   return out;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Plain decimals only ("12", "-0.5", ".5", "+3."): strtod alone also took "0x10" as 16,
+// "1e3", "inf" and "nan".
+bool isPlainDecimal(std::string_view word) {
+  size_t i = 0;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+  size_t digits = 0;
+  for (; i < word.size() && isDigit(word[i]); ++i) ++digits;
+  if (i < word.size() && word[i] == '.')
+    for (++i; i < word.size() && isDigit(word[i]); ++i) ++digits;
+  return digits > 0 && i == word.size();
+}
+
 bool parseNumber(std::string_view word, double& out) {
-  // strtod (not from_chars) for its locale-free "C" parsing of forms like "1e3" and ".5";
-  // the runner never changes the numeric locale.
+  if (!isPlainDecimal(word)) return false;
+  // strtod of a plain decimal is exact enough and locale-free here: the runner never
+  // changes the numeric locale.
   const std::string text(word);
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
+  out = std::strtod(text.c_str(), nullptr);
+  return std::isfinite(out);
+}
+
+// A word of the script as an error message shows it: quoted, and cut when long (a line can
+// be megabytes), at a character boundary.
+std::string quoted(std::string_view word) {
+  constexpr size_t kShown = 40;
+  if (word.size() <= kShown) return "\"" + std::string(word) + "\"";
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+  return "\"" + std::string(word.substr(0, cut)) + "...\" (" + std::to_string(word.size()) +
+         " bytes)";
 }
 
 struct LineParser {
@@ -59,7 +84,19 @@ struct LineParser {
     }
     for (size_t i = 0; i < count; ++i) {
       if (!parseNumber(args[i], out[i])) {
-        error = std::string(name) + ": \"" + std::string(args[i]) + "\" is not a number";
+        error = std::string(name) + ": " + quoted(args[i]) + " is not a number";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Far-off points mean a typo, and they would not fit a float's arithmetic.
+  bool coordinates(const double* values, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      if (std::fabs(values[i]) > kMaxScriptCoordinate) {
+        const std::string limit = std::to_string(static_cast<long>(kMaxScriptCoordinate));
+        error = std::string(name) + ": points must be -" + limit + ".." + limit;
         return false;
       }
     }
@@ -110,7 +147,7 @@ Script parseScript(std::string_view text) {
 
     auto point = [&](CommandKind kind) {
       c.kind = kind;
-      if (!p.numbers(2, n)) return false;
+      if (!p.numbers(2, n) || !p.coordinates(n, 2)) return false;
       c.from = {static_cast<float>(n[0]), static_cast<float>(n[1])};
       return true;
     };
@@ -136,7 +173,8 @@ Script parseScript(std::string_view text) {
       ok = point(CommandKind::Tap) && finger(false, "the finger is still down");
     } else if (p.name == "drag") {
       c.kind = CommandKind::Drag;
-      ok = p.numbers(5, n) && p.seconds(n[4]) && finger(false, "the finger is still down");
+      ok = p.numbers(5, n) && p.coordinates(n, 4) && p.seconds(n[4]) &&
+           finger(false, "the finger is still down");
       c.from = {static_cast<float>(n[0]), static_cast<float>(n[1])};
       c.to = {static_cast<float>(n[2]), static_cast<float>(n[3])};
       c.seconds = n[4];
@@ -168,8 +206,8 @@ Script parseScript(std::string_view text) {
         }
       } else {
         p.error = method.empty() ? std::string("java needs a native's name")
-                                 : "java: unknown native \"" + std::string(method) +
-                                       "\" (ScaleMyView, isAdColonyAdAvailable, AdColonyVideoShown)";
+                                 : "java: unknown native " + quoted(method) +
+                                       " (ScaleMyView, isAdColonyAdAvailable, AdColonyVideoShown)";
         ok = false;
       }
     } else if (p.name == "dump" || p.name == "screenshot") {
@@ -180,7 +218,7 @@ Script parseScript(std::string_view text) {
         ok = false;
       }
     } else {
-      p.error = "unknown command \"" + std::string(p.name) + "\"";
+      p.error = "unknown command " + quoted(p.name);
       ok = false;
     }
 

@@ -58,6 +58,11 @@ struct Script {
 /// days).
 inline constexpr double kMaxScriptSeconds = 24 * 3600;
 
-/// Parses a whole script. Besides the syntax it checks the finger: down needs it up, move
-/// and up need it down, and tap or drag need it up.
+/// The farthest a point may lie from the origin on either axis, in design points.
+inline constexpr double kMaxScriptCoordinate = 1'000'000;
+
+/// Parses a whole script. Numbers are plain decimals ("12", "-0.5", ".5"; no hexadecimal,
+/// exponent, infinity or NaN) and points lie within kMaxScriptCoordinate. Besides the
+/// syntax it checks the finger: down needs it up, move and up need it down, and tap or drag
+/// need it up. A word quoted in an error message is cut after 40 bytes.
 Script parseScript(std::string_view text);

@@ -1,5 +1,7 @@
 #include "trace.h"
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "engine/node/layer.h"
@@ -58,14 +60,35 @@ std::unique_ptr<TraceWriter> TraceWriter::open(const std::string& path, std::str
     error = "cannot write the trace file \"" + path + "\"";
     return nullptr;
   }
-  return std::unique_ptr<TraceWriter>(new TraceWriter(file));
+  return std::unique_ptr<TraceWriter>(new TraceWriter(file, path));
 }
 
-TraceWriter::TraceWriter(std::FILE* file) : file_(file), mainThread_(std::this_thread::get_id()) {}
+TraceWriter::TraceWriter(std::FILE* file, std::string path)
+    : file_(file), path_(std::move(path)), mainThread_(std::this_thread::get_id()) {}
 
 TraceWriter::~TraceWriter() {
+  std::string ignored;
+  close(ignored);
+}
+
+void TraceWriter::noteFailure() {
+  if (writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
+}
+
+bool TraceWriter::close(std::string& error) {
   detach();
-  std::fclose(file_);
+  std::lock_guard lock(mutex_);
+  if (file_) {
+    errno = 0;
+    if (std::fflush(file_) != 0 || std::ferror(file_)) noteFailure();
+    errno = 0;
+    if (std::fclose(file_) != 0) noteFailure();
+    file_ = nullptr;
+  }
+  if (writeError_ == 0) return true;
+  error = "cannot write the trace file \"" + path_ + "\": " + std::strerror(writeError_) +
+          "; the trace is incomplete";
+  return false;
 }
 
 double TraceWriter::now() const {
@@ -79,9 +102,11 @@ void TraceWriter::write(const char* event, const json& fields) {
   const std::string body = fields.dump(-1, ' ', false, json::error_handler_t::replace);
   std::string text = "{\"t\":" + json(roundForJson(now())).dump() + ",\"event\":" + json(event).dump();
   text += body.size() > 2 ? "," + body.substr(1) : std::string("}");
+  text += '\n';
   std::lock_guard lock(mutex_);
-  std::fputs(text.c_str(), file_);
-  std::fputc('\n', file_);
+  if (!file_) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) noteFailure();
   dirty_ = true;
 }
 
@@ -140,7 +165,10 @@ void TraceWriter::afterFrame() {
   watchScene();
   watchNodes();
   std::lock_guard lock(mutex_);
-  if (dirty_) std::fflush(file_);
+  if (dirty_ && file_) {
+    errno = 0;
+    if (std::fflush(file_) != 0) noteFailure();
+  }
   dirty_ = false;
 }
 

@@ -61,9 +61,15 @@ class TraceWriter {
   /// Run after every frame and once after the launch: reports a scene switch and the
   /// particle systems and animations started, then flushes the file.
   void afterFrame();
+  /// Detaches, flushes and closes the file. False, with a message naming the file and the
+  /// system's reason in error, when any write, flush or the close failed (a full disk): the
+  /// trace is then incomplete. Later writes are dropped. Main thread.
+  bool close(std::string& error);
 
  private:
-  explicit TraceWriter(std::FILE* file);
+  TraceWriter(std::FILE* file, std::string path);
+  // Notes the first failed write of the file. Holds mutex_.
+  void noteFailure();
 
   double now() const;
   void watchScene();
@@ -80,9 +86,11 @@ class TraceWriter {
   };
   using Tracks = std::vector<TrackSeen>;
 
-  std::FILE* file_;
+  std::FILE* file_;  // null once closed
+  std::string path_;
   std::mutex mutex_;
   bool dirty_ = false;
+  int writeError_ = 0;  // errno of the first failed write, flush or close; 0: none
   std::thread::id mainThread_;
   std::atomic<double> frameTime_{0};
   std::optional<engine::LogSinkScope> logSink_;

@@ -10,6 +10,7 @@ packages=(
   openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth
   python3 librsvg2-bin festival festvox-us-slt-hts sox libsox-fmt-mp3 lame
   fonts-comfortaa fonts-noto-core fonts-noto-cjk
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do

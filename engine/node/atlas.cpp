@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/saturating_cast.h"
+
 namespace engine {
 namespace {
 
@@ -107,7 +109,8 @@ std::optional<Atlas> Atlas::parse(std::string_view text, std::string& problem) {
       sawOrig = true;
     } else if (key == "index") {
       if (!numbers(value, v, 1)) return fail("bad index");
-      region->index = static_cast<int>(v[0]);
+      // Outside input: an index beyond int's range must not overflow.
+      region->index = saturatingCast<int>(v[0]);
     }
   }
   finishRegion();
@@ -115,13 +118,13 @@ std::optional<Atlas> Atlas::parse(std::string_view text, std::string& problem) {
     problem = "no page";
     return std::nullopt;
   }
+  for (size_t i = 0; i < atlas.regions_.size(); ++i) atlas.regionIndex_.emplace(atlas.regions_[i].name, i);
   return atlas;
 }
 
 const AtlasRegion* Atlas::findRegion(std::string_view name) const {
-  for (const auto& r : regions_)
-    if (r.name == name) return &r;
-  return nullptr;
+  const auto it = regionIndex_.find(name);
+  return it == regionIndex_.end() ? nullptr : &regions_[it->second];
 }
 
 }  // namespace engine

@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/base/string_hash.h"
 
 namespace engine {
 
@@ -39,11 +41,14 @@ class Atlas {
   const std::vector<AtlasPage>& pages() const { return pages_; }
   const std::vector<AtlasRegion>& regions() const { return regions_; }
   /// The first region called name, or null; the pointer lives as long as the atlas.
+  /// Constant time.
   const AtlasRegion* findRegion(std::string_view name) const;
 
  private:
   std::vector<AtlasPage> pages_;
   std::vector<AtlasRegion> regions_;
+  // Name to position in regions_ (the first of a name): drawing looks up every attachment.
+  std::unordered_map<std::string, size_t, StringHash, std::equal_to<>> regionIndex_;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/node/texture.h"
+
 namespace engine {
 namespace {
 
@@ -134,6 +136,12 @@ std::optional<EmbeddedImage> decodeEmbeddedImage(std::string_view base64, size_t
   const std::uint32_t h = bigEndian32(&png[20]);
   if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) {
     problem = "invalid PNG size";
+    return std::nullopt;
+  }
+  constexpr std::uint32_t kMaxSide = Texture::kMaxSide;
+  if (w > kMaxSide || h > kMaxSide) {
+    problem = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+              std::to_string(kMaxSide) + " per side";
     return std::nullopt;
   }
   EmbeddedImage image;

@@ -17,8 +17,9 @@ struct EmbeddedImage {
 };
 
 /// Decodes base64 text (blanks and line breaks allowed) into the PNG it holds: compressed
-/// with gzip or zlib, or stored plain. Output larger than maxBytes is refused. On failure
-/// gives nullopt and says why in problem.
+/// with gzip or zlib, or stored plain. Output larger than maxBytes, or a picture wider or
+/// taller than Texture::kMaxSide, is refused. On failure gives nullopt and says why in
+/// problem.
 std::optional<EmbeddedImage> decodeEmbeddedImage(std::string_view base64, size_t maxBytes,
                                                   std::string& problem);
 

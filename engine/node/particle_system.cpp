@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "engine/base/log.h"
+#include "engine/base/saturating_cast.h"
 #include "engine/node/embedded_image.h"
 #include "engine/node/renderer.h"
 #include "engine/services/file_system.h"
@@ -17,18 +19,66 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
-float number(const PlistValue& dict, std::string_view key, float fallback = 0) {
-  if (!dict.contains(key)) return fallback;
-  const float v = dict[key].asFloat();
-  return std::isfinite(v) ? v : fallback;
-}
+// Reads the fields of one particle description; a field of the wrong type is logged once
+// per file and field, and reads as if it were missing.
+class Fields {
+ public:
+  Fields(const PlistValue& dict, const std::string& nameForLog) : dict_(dict), name_(nameForLog) {}
 
-Color4F colorFrom(const PlistValue& dict, const char* prefix, const char* suffix) {
-  const std::string p = prefix;
-  const std::string s = suffix;
-  return {number(dict, p + "Red" + s), number(dict, p + "Green" + s), number(dict, p + "Blue" + s),
-          number(dict, p + "Alpha" + s)};
-}
+  float number(std::string_view key, float fallback = 0) const {
+    if (!dict_.contains(key)) return fallback;
+    const PlistValue& value = dict_[key];
+    if (!value.holdsNumber()) {
+      wrongType(key, value, "a number", fallbackText(fallback));
+      return fallback;
+    }
+    const float v = value.asFloat();
+    return std::isfinite(v) ? v : fallback;
+  }
+
+  int integer(std::string_view key, int fallback) const {
+    if (!dict_.contains(key)) return fallback;
+    const PlistValue& value = dict_[key];
+    if (!value.holdsNumber()) {
+      wrongType(key, value, "a number", std::to_string(fallback));
+      return fallback;
+    }
+    return value.asInt();
+  }
+
+  std::string text(std::string_view key) const {
+    const PlistValue& value = dict_[key];
+    // Numbers and booleans read as their text; containers and data have none.
+    if (value.isNone() || value.holdsNumber() || value.kind() == PlistValue::Kind::String)
+      return value.asString();
+    wrongType(key, value, "a text", "none");
+    return {};
+  }
+
+  Color4F color(const char* prefix, const char* suffix) const {
+    const std::string p = prefix;
+    const std::string s = suffix;
+    return {number(p + "Red" + s), number(p + "Green" + s), number(p + "Blue" + s),
+            number(p + "Alpha" + s)};
+  }
+
+ private:
+  static std::string fallbackText(float fallback) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", fallback);
+    return buffer;
+  }
+
+  void wrongType(std::string_view key, const PlistValue& value, const char* wanted,
+                 const std::string& used) const {
+    Director::instance().fileSystem().logOnce("particle system: \"" + name_ + "\" has " +
+                                              value.kindName() + " for \"" + std::string(key) +
+                                              "\", not " + wanted + "; using " + used);
+  }
+
+  const PlistValue& dict_;
+  const std::string& name_;
+};
 
 float random11() { return Director::instance().random().nextMinus1To1(); }
 
@@ -67,53 +117,61 @@ bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::strin
                                               "\" is not a particle description; it stays empty");
     return false;
   }
-  int total = dict["maxParticles"].asInt();
+  const Fields f(dict, nameForLog);
+  int total = f.integer("maxParticles", 0);
   if (total < 0 || total > kMaxTotalParticles) {
     log("particle system: \"%s\" asks for %d particles; using %d", nameForLog.c_str(), total,
         std::clamp(total, 0, kMaxTotalParticles));
     total = std::clamp(total, 0, kMaxTotalParticles);
   }
   totalParticles_ = total;
-  duration_ = number(dict, "duration", kDurationInfinity);
-  life_ = std::max(0.0f, number(dict, "particleLifespan"));
-  lifeVar_ = number(dict, "particleLifespanVariance");
+  duration_ = f.number("duration", kDurationInfinity);
+  life_ = std::max(0.0f, f.number("particleLifespan"));
+  lifeVar_ = f.number("particleLifespanVariance");
   emissionRate_ = life_ > 0 ? static_cast<float>(totalParticles_) / life_ : 0;
 
-  angle_ = number(dict, "angle");
-  angleVar_ = number(dict, "angleVariance");
-  startSize_ = number(dict, "startParticleSize");
-  startSizeVar_ = number(dict, "startParticleSizeVariance");
-  endSize_ = number(dict, "finishParticleSize", kStartSizeEqualToEndSize);
-  endSizeVar_ = number(dict, "finishParticleSizeVariance");
-  startSpin_ = number(dict, "rotationStart");
-  startSpinVar_ = number(dict, "rotationStartVariance");
-  endSpin_ = number(dict, "rotationEnd");
-  endSpinVar_ = number(dict, "rotationEndVariance");
-  startColor_ = colorFrom(dict, "startColor", "");
-  startColorVar_ = colorFrom(dict, "startColor", "Variance");
-  endColor_ = colorFrom(dict, "finishColor", "");
-  endColorVar_ = colorFrom(dict, "finishColor", "Variance");
-  posVar_ = {number(dict, "sourcePositionVariancex"), number(dict, "sourcePositionVariancey")};
-  blend_ = {static_cast<int>(number(dict, "blendFuncSource", 1)),
-            static_cast<int>(number(dict, "blendFuncDestination", 0x303))};
+  angle_ = f.number("angle");
+  angleVar_ = f.number("angleVariance");
+  startSize_ = f.number("startParticleSize");
+  startSizeVar_ = f.number("startParticleSizeVariance");
+  endSize_ = f.number("finishParticleSize", kStartSizeEqualToEndSize);
+  endSizeVar_ = f.number("finishParticleSizeVariance");
+  startSpin_ = f.number("rotationStart");
+  startSpinVar_ = f.number("rotationStartVariance");
+  endSpin_ = f.number("rotationEnd");
+  endSpinVar_ = f.number("rotationEndVariance");
+  startColor_ = f.color("startColor", "");
+  startColorVar_ = f.color("startColor", "Variance");
+  endColor_ = f.color("finishColor", "");
+  endColorVar_ = f.color("finishColor", "Variance");
+  posVar_ = {f.number("sourcePositionVariancex"), f.number("sourcePositionVariancey")};
+  // Files are outside input: a factor or type beyond int's range must not overflow.
+  blend_ = {saturatingCast<int>(f.number("blendFuncSource", 1)),
+            saturatingCast<int>(f.number("blendFuncDestination", 0x303))};
 
-  const int type = static_cast<int>(number(dict, "emitterType"));
+  const float typeInFile = f.number("emitterType");
+  const int type = saturatingCast<int>(typeInFile);
   mode_ = type == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
   if (type != 0 && type != 1)
-    log("particle system: \"%s\" has emitter type %d; using gravity", nameForLog.c_str(), type);
-  gravity_ = {number(dict, "gravityx"), number(dict, "gravityy")};
-  speed_ = number(dict, "speed");
-  speedVar_ = number(dict, "speedVariance");
-  radialAccel_ = number(dict, "radialAcceleration");
-  radialAccelVar_ = number(dict, "radialAccelVariance");
-  tangentialAccel_ = number(dict, "tangentialAcceleration");
-  tangentialAccelVar_ = number(dict, "tangentialAccelVariance");
-  startRadius_ = number(dict, "maxRadius");
-  startRadiusVar_ = number(dict, "maxRadiusVariance");
-  endRadius_ = number(dict, "minRadius");
-  endRadiusVar_ = number(dict, "minRadiusVariance");
-  rotatePerSecond_ = number(dict, "rotatePerSecond");
-  rotatePerSecondVar_ = number(dict, "rotatePerSecondVariance");
+    log("particle system: \"%s\" has emitter type %g; using gravity", nameForLog.c_str(),
+        typeInFile);
+  gravity_ = {f.number("gravityx"), f.number("gravityy")};
+  speed_ = f.number("speed");
+  speedVar_ = f.number("speedVariance");
+  radialAccel_ = f.number("radialAcceleration");
+  radialAccelVar_ = f.number("radialAccelVariance");
+  tangentialAccel_ = f.number("tangentialAcceleration");
+  tangentialAccelVar_ = f.number("tangentialAccelVariance");
+  startRadius_ = f.number("maxRadius");
+  startRadiusVar_ = f.number("maxRadiusVariance");
+  endRadius_ = f.number("minRadius");
+  endRadiusVar_ = f.number("minRadiusVariance");
+  rotatePerSecond_ = f.number("rotatePerSecond");
+  rotatePerSecondVar_ = f.number("rotatePerSecondVariance");
+
+  // Not a designer key: a file of short puffs says so itself, so that a game that starts
+  // one per touch event leaves no finished systems behind.
+  autoRemoveOnFinish_ = number(dict, "autoRemoveOnFinish") != 0;
 
   loadTexture(dict, nameForLog);
 
@@ -129,11 +187,12 @@ bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::strin
 void ParticleSystem::loadTexture(const PlistValue& dict, const std::string& nameForLog) {
   auto& files = Director::instance().fileSystem();
   auto& cache = Director::instance().textureCache();
-  textureFile_ = dict["textureFileName"].asString();
+  const Fields f(dict, nameForLog);
+  textureFile_ = f.text("textureFileName");
   textureEmbedded_ = false;
   // Designer files name their picture relative to their own folder.
   const std::string beside = folderOf(nameForLog) + textureFile_;
-  const std::string data = dict["textureImageData"].asString();
+  const std::string data = f.text("textureImageData");
   if (!textureFile_.empty()) {
     if (beside != textureFile_ && cache.textureForKey(beside) == nullptr && files.exists(beside)) {
       texture_ = cache.addImage(beside);

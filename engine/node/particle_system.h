@@ -76,6 +76,7 @@ class ParticleSystem : public Node {
   /// an empty, inactive system (logged once); never null.
   static RefPtr<ParticleSystem> create(const std::string& plistFile);
 
+  using Node::init;
   /// Builds from plistFile; always true (bad files give an empty system).
   bool init(const std::string& plistFile);
   /// Builds from an already parsed dictionary; nameForLog names it in log lines. False
@@ -99,7 +100,8 @@ class ParticleSystem : public Node {
   Point particlePositionInNode(const Particle& p) const;
 
   /// When on, the system removes itself from its parent once it has stopped and its last
-  /// particle has died. Off by default: a finished system stays a child.
+  /// particle has died. Off by default (a finished system stays a child) unless the file's
+  /// "autoRemoveOnFinish" is a number other than 0.
   void setAutoRemoveOnFinish(bool on) { autoRemoveOnFinish_ = on; }
   bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
 

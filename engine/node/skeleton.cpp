@@ -75,6 +75,12 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
   name_ = jsonFile;
   tracks_.resize(kMaxTracks);
 
+  // Refused before reading, as the parser would refuse the text.
+  if (const auto bytes = files.sizeOf(jsonFile); bytes && *bytes > SkeletonData::kMaxJsonBytes) {
+    files.logOnce("skeleton: \"" + jsonFile + "\" is malformed (larger than " +
+                  std::to_string(SkeletonData::kMaxJsonBytes) + " bytes); it stays empty");
+    return true;
+  }
   const auto json = files.readText(jsonFile);
   if (!json) {
     files.logOnce("skeleton: \"" + jsonFile + "\" not found; it stays empty");
@@ -273,16 +279,16 @@ const std::vector<SkeletonAnimation::BonePose>& SkeletonAnimation::bones() const
 }
 
 const SkeletonAnimation::BonePose* SkeletonAnimation::findBone(const std::string& name) const {
+  // Poses sit at the positions of their setup data.
+  const int i = data_ ? data_->findBone(name) : -1;
+  if (i < 0) return nullptr;
   updateWorld();
-  for (const auto& b : bones_)
-    if (b.name == name) return &b;
-  return nullptr;
+  return &bones_[static_cast<size_t>(i)];
 }
 
 const SkeletonAnimation::SlotPose* SkeletonAnimation::findSlot(const std::string& name) const {
-  for (const auto& s : slots_)
-    if (s.name == name) return &s;
-  return nullptr;
+  const int i = data_ ? data_->findSlot(name) : -1;
+  return i < 0 ? nullptr : &slots_[static_cast<size_t>(i)];
 }
 
 std::vector<std::string> SkeletonAnimation::animationNames() const {

@@ -85,6 +85,7 @@ class SkeletonAnimation : public Node {
   /// placeholder-drawn skeleton).
   static RefPtr<SkeletonAnimation> create(const std::string& jsonFile, const std::string& atlasFile,
                                           float scale = 1);
+  using Node::init;
   /// Builds from the two files; always true.
   bool init(const std::string& jsonFile, const std::string& atlasFile, float scale);
   ~SkeletonAnimation() override;

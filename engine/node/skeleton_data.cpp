@@ -140,6 +140,8 @@ class SkeletonJsonReader {
       bone.rotation = number(b, "rotation", 0);
       bone.scaleX = number(b, "scaleX", 1);
       bone.scaleY = number(b, "scaleY", 1);
+      // Known by name only from here on, so a bone cannot be its own parent.
+      d_.boneIndex_.emplace(bone.name, static_cast<int>(d_.bones_.size()));
       d_.bones_.push_back(std::move(bone));
     }
   }
@@ -154,6 +156,8 @@ class SkeletonJsonReader {
       if (slot.bone < 0) throw Malformed{"slot \"" + slot.name + "\" has an unknown bone \"" + bone + "\""};
       slot.attachment = text(s, "attachment");
       slot.color = colorOf(s);
+      // A later slot of the same name is kept but never found by name, as before.
+      d_.slotIndex_.emplace(slot.name, static_cast<int>(d_.slots_.size()));
       d_.slots_.push_back(std::move(slot));
     }
   }
@@ -219,6 +223,7 @@ class SkeletonJsonReader {
         readSlotTimelines(anim, slot, *it);
       }
     }
+    d_.animationIndex_.emplace(anim.name, d_.animations_.size());
     d_.animations_.push_back(std::move(anim));
   }
 
@@ -321,21 +326,18 @@ std::unique_ptr<SkeletonData> SkeletonData::parse(std::string_view json, float s
 }
 
 int SkeletonData::findBone(std::string_view name) const {
-  for (size_t i = 0; i < bones_.size(); ++i)
-    if (bones_[i].name == name) return static_cast<int>(i);
-  return -1;
+  const auto it = boneIndex_.find(name);
+  return it == boneIndex_.end() ? -1 : it->second;
 }
 
 int SkeletonData::findSlot(std::string_view name) const {
-  for (size_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].name == name) return static_cast<int>(i);
-  return -1;
+  const auto it = slotIndex_.find(name);
+  return it == slotIndex_.end() ? -1 : it->second;
 }
 
 const AnimationData* SkeletonData::findAnimation(std::string_view name) const {
-  for (const auto& a : animations_)
-    if (a.name == name) return &a;
-  return nullptr;
+  const auto it = animationIndex_.find(name);
+  return it == animationIndex_.end() ? nullptr : &animations_[it->second];
 }
 
 const RegionAttachmentData* SkeletonData::findAttachment(int slot, std::string_view name) const {

@@ -13,9 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/string_hash.h"
 
 namespace engine {
 
@@ -90,8 +92,10 @@ class SkeletonData {
   const std::vector<BoneData>& bones() const { return bones_; }
   const std::vector<SlotData>& slots() const { return slots_; }
   const std::vector<AnimationData>& animations() const { return animations_; }
+  /// Index of the bone or slot called name, or -1. Constant time.
   int findBone(std::string_view name) const;
   int findSlot(std::string_view name) const;
+  /// The animation called name, or null. Constant time.
   const AnimationData* findAnimation(std::string_view name) const;
   /// The default skin's region attachment called name for slot, or null.
   const RegionAttachmentData* findAttachment(int slot, std::string_view name) const;
@@ -102,6 +106,9 @@ class SkeletonData {
   std::vector<SlotData> slots_;
   std::vector<std::map<std::string, RegionAttachmentData, std::less<>>> skin_;  // per slot
   std::vector<AnimationData> animations_;
+  // Names to positions in the lists above: a walk per lookup made loading quadratic.
+  std::unordered_map<std::string, int, StringHash, std::equal_to<>> boneIndex_, slotIndex_;
+  std::unordered_map<std::string, size_t, StringHash, std::equal_to<>> animationIndex_;
 };
 
 }  // namespace engine

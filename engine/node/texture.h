@@ -14,6 +14,11 @@ class TextureCache;
 
 class Texture : public Ref {
  public:
+  /// Largest width or height of a picture read from a file, in pixels, as for render
+  /// textures: a larger one is refused from its header, before any decoding (a small file
+  /// can declare gigabytes of pixels).
+  static constexpr int kMaxSide = 8192;
+
   /// A texture of pixelSize named fileName; placeholder marks a stand-in for a picture that
   /// could not be loaded. Normally made by the texture cache; tests may make their own.
   static RefPtr<Texture> create(std::string fileName, Size pixelSize, bool placeholder = false);

@@ -107,6 +107,16 @@ std::optional<std::string> FileSystem::readText(const std::string& name) const {
   return std::string(bytes->begin(), bytes->end());
 }
 
+std::optional<std::uintmax_t> FileSystem::sizeOf(const std::string& name) const {
+  if (auto it = memoryFiles_.find(name); it != memoryFiles_.end()) return it->second.size();
+  const std::string path = fullPathFor(name);
+  if (path.empty()) return std::nullopt;
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
 bool FileSystem::setWritableFolder(const std::string& folder) {
   if (folder.empty()) {
     writableFolder_.clear();

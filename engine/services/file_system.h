@@ -56,6 +56,9 @@ class FileSystem {
   std::optional<std::vector<std::uint8_t>> readBytes(const std::string& name) const;
   /// readBytes() as text (bytes unchanged).
   std::optional<std::string> readText(const std::string& name) const;
+  /// The size in bytes of what readBytes(name) would give, without reading it; nullopt
+  /// when name is missing.
+  std::optional<std::uintmax_t> sizeOf(const std::string& name) const;
 
   // Writing ---------------------------------------------------------------------------------
 

@@ -365,6 +365,35 @@ const PlistValue& PlistValue::find(std::string_view key) const {
   return it == index_.end() ? noneValue() : items_[it->second];
 }
 
+bool PlistValue::holdsNumber() const {
+  switch (kind_) {
+    case Kind::Integer:
+    case Kind::Real:
+    case Kind::Boolean:
+      return true;
+    case Kind::String: {
+      double ignored = 0;
+      return parseDoublePrefix(trim(string_), ignored) > 0;
+    }
+    default:
+      return false;
+  }
+}
+
+const char* PlistValue::kindName() const {
+  switch (kind_) {
+    case Kind::None: return "nothing";
+    case Kind::Dictionary: return "a dictionary";
+    case Kind::Array: return "an array";
+    case Kind::String: return "a string";
+    case Kind::Integer: return "an integer";
+    case Kind::Real: return "a real";
+    case Kind::Boolean: return "a boolean";
+    case Kind::Data: return "data";
+  }
+  return "nothing";
+}
+
 bool PlistValue::contains(std::string_view key) const { return index_.find(key) != index_.end(); }
 
 const PlistValue& PlistValue::operator[](size_t index) const {
@@ -473,7 +502,16 @@ std::optional<Point> pointFromString(std::string_view text) {
 
 namespace {
 
+std::string tooLarge(const std::string& name, std::uintmax_t bytes) {
+  return "property list '" + name + "' has " + std::to_string(bytes) + " bytes, more than " +
+         std::to_string(kMaxPlistBytes) + "; it reads as empty";
+}
+
 PlistValue parseReporting(std::string_view xml, const std::string& name, const Report& report) {
+  if (xml.size() > kMaxPlistBytes) {
+    report(tooLarge(name, xml.size()));
+    return {};
+  }
   PlistParser parser(name, report);
   PlistValue value = parser.parse(xml);
   if (!parser.error().empty()) {
@@ -491,6 +529,10 @@ PlistValue parsePlist(std::string_view xml, const std::string& nameForLog) {
 }
 
 PlistValue readPlist(FileSystem& files, const std::string& name) {
+  if (const auto bytes = files.sizeOf(name); bytes && *bytes > kMaxPlistBytes) {
+    files.logOnce(tooLarge(name, *bytes));
+    return {};
+  }
   const auto text = files.readText(name);
   if (!text) {
     files.logOnce("property list not found: '" + name + "'");

@@ -21,6 +21,9 @@ class FileSystem;
 
 /// Containers nested deeper than this make a file malformed.
 inline constexpr int kMaxPlistDepth = 256;
+/// Largest property list read, in bytes; a larger one is logged and reads as none (its
+/// tree would take several times its size).
+inline constexpr size_t kMaxPlistBytes = 32u << 20;
 
 /// One value of a property list; dictionaries and arrays own their children.
 class PlistValue {
@@ -34,6 +37,12 @@ class PlistValue {
   bool isNone() const { return kind_ == Kind::None; }
   bool isDictionary() const { return kind_ == Kind::Dictionary; }
   bool isArray() const { return kind_ == Kind::Array; }
+  /// True when asDouble() finds a number here: an integer, a real, a boolean, or a string
+  /// that starts with one ("12", " -3 ", "12.7px"). False for none, a dictionary, an
+  /// array, data and other text, which all read as 0.
+  bool holdsNumber() const;
+  /// What the value is, for log lines: "a dictionary", "an array", "a string", "data"...
+  const char* kindName() const;
 
   /// Entries of a dictionary or elements of an array; 0 for other kinds.
   size_t size() const { return items_.size(); }
@@ -87,12 +96,13 @@ class PlistValue {
 /// "{ 12.5, -3 }"); nullopt when malformed or not finite.
 std::optional<Point> pointFromString(std::string_view text);
 
-/// Parses an XML property list; nameForLog names it in log lines. A malformed text is
-/// logged and gives a none value.
+/// Parses an XML property list; nameForLog names it in log lines. A malformed text, or one
+/// longer than kMaxPlistBytes, is logged and gives a none value.
 PlistValue parsePlist(std::string_view xml, const std::string& nameForLog);
 
-/// Reads and parses the property list name found through files. A missing or malformed
-/// file gives a none value and is logged once per file system.
+/// Reads and parses the property list name found through files. A missing, malformed or
+/// too large file gives a none value and is logged once per file system; a too large one
+/// is not read at all.
 PlistValue readPlist(FileSystem& files, const std::string& name);
 
 /// readPlist() through the director's file system. Main thread only.

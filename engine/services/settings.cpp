@@ -1,6 +1,7 @@
 #include "engine/services/settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,15 +32,23 @@ std::string joinPath(const std::string& folder, const char* name) {
   return folder + "/" + name;
 }
 
-// Reads a whole file; distinguishes "not there" (a first launch) from a real failure.
-enum class ReadResult { Ok, Missing, Failed };
+// Reads a whole file; distinguishes "not there" (a first launch) and "not a file" (nothing
+// to keep) from a real failure.
+enum class ReadResult { Ok, Missing, NotRegular, Failed };
 
 ReadResult readFile(const std::string& path, std::string& out, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, or a FIFO in the file's place would hold the launch in open() until some
+  // writer came; it has no effect on a regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return ReadResult::Missing;
     error = std::strerror(errno);
     return ReadResult::Failed;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return ReadResult::NotRegular;
   }
   out.clear();
   char buffer[4096];
@@ -56,6 +65,30 @@ ReadResult readFile(const std::string& path, std::string& out, std::string& erro
   }
   ::close(fd);
   return ReadResult::Ok;
+}
+
+// Moves an unreadable store aside to the first free "<path>.unreadable-N", so that the next
+// flush does not overwrite what may still be rescued. Returns that name, or empty with the
+// reason in error.
+std::string keepAside(const std::string& path, std::string& error) {
+  constexpr int kMostBackups = 1000;
+  for (int n = 1; n <= kMostBackups; ++n) {
+    const std::string backup = path + ".unreadable-" + std::to_string(n);
+    struct stat info {};
+    if (::lstat(backup.c_str(), &info) == 0) continue;
+    if (errno != ENOENT) break;
+    if (::rename(path.c_str(), backup.c_str()) == 0) return backup;
+    error = std::strerror(errno);
+    return {};
+  }
+  error = "no free backup name";
+  return {};
+}
+
+// The file name part of path, for log lines.
+std::string baseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Returns 0 or the errno of the failed write.
@@ -102,66 +135,94 @@ std::string Settings::filePath() const {
 
 std::string Settings::filePathLocked() const { return joinPath(folder_, kFileName); }
 
+bool Settings::parseStore(std::string_view text, std::map<std::string, Value>& out,
+                          std::string& problem) {
+  out.clear();
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::exception& e) {
+    problem = std::string("is corrupt (") + e.what() + ")";
+    return false;
+  }
+  if (!root.is_object()) {
+    problem = "does not hold a JSON object";
+    return false;
+  }
+  for (const auto& [key, value] : root.items()) {
+    if (value.is_boolean()) {
+      out[key] = Value(std::in_place_type<bool>, value.get<bool>());
+    } else if (value.is_number_integer()) {
+      const bool inRange =
+          value.is_number_unsigned()
+              ? value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()}
+              : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                    value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+      if (!inRange) {
+        log("settings: value of \"%s\" is out of an int's range; ignored", key.c_str());
+        continue;
+      }
+      out[key] = Value(std::in_place_type<int>, static_cast<int>(value.get<std::int64_t>()));
+    } else if (value.is_number_float()) {
+      const double wide = value.get<double>();
+      if (!(std::fabs(wide) <= std::numeric_limits<float>::max())) {
+        log("settings: value of \"%s\" is out of a float's range; ignored", key.c_str());
+        continue;
+      }
+      out[key] = Value(std::in_place_type<float>, static_cast<float>(wide));
+    } else if (value.is_string()) {
+      out[key] = Value(std::in_place_type<std::string>, value.get<std::string>());
+    } else {
+      log("settings: value of \"%s\" is not an int, bool, float or string; ignored", key.c_str());
+    }
+  }
+  return true;
+}
+
 void Settings::load() {
   const std::string path = filePath();
   std::map<std::string, Value> loaded;
+  // One bad byte throws the whole store away: the file is moved aside for a rescue, so
+  // that the launch's flush does not overwrite it.
+  auto startEmpty = [&path](const std::string& why) {
+    std::string keepError;
+    const std::string backup = keepAside(path, keepError);
+    if (backup.empty())
+      log("settings: %s %s and could not be kept aside (%s); starting empty", path.c_str(),
+          why.c_str(), keepError.c_str());
+    else
+      log("settings: %s %s; kept as %s, starting empty", path.c_str(), why.c_str(),
+          baseName(backup).c_str());
+  };
+  std::string text;
+  std::string problem;
   if (path.empty()) {
     log("settings: no folder set; starting empty");
   } else {
-    std::string text;
-    std::string error;
-    switch (readFile(path, text, error)) {
+    switch (readFile(path, text, problem)) {
       case ReadResult::Missing:
         break;
+      case ReadResult::NotRegular:
+        log("settings: cannot read %s (not a regular file); starting empty", path.c_str());
+        break;
       case ReadResult::Failed:
-        log("settings: cannot read %s (%s); starting empty", path.c_str(), error.c_str());
+        startEmpty("cannot be read (" + problem + ")");
         break;
-      case ReadResult::Ok: {
-        Json root;
-        try {
-          root = Json::parse(text);
-        } catch (const Json::exception& e) {
-          log("settings: %s is corrupt (%s); starting empty", path.c_str(), e.what());
-          break;
-        }
-        if (!root.is_object()) {
-          log("settings: %s does not hold a JSON object; starting empty", path.c_str());
-          break;
-        }
-        for (const auto& [key, value] : root.items()) {
-          if (value.is_boolean()) {
-            loaded[key] = Value(std::in_place_type<bool>, value.get<bool>());
-          } else if (value.is_number_integer()) {
-            const bool inRange =
-                value.is_number_unsigned()
-                    ? value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()}
-                    : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                          value.get<std::int64_t>() <= std::numeric_limits<int>::max();
-            if (!inRange) {
-              log("settings: value of \"%s\" is out of an int's range; ignored", key.c_str());
-              continue;
-            }
-            loaded[key] = Value(std::in_place_type<int>, static_cast<int>(value.get<std::int64_t>()));
-          } else if (value.is_number_float()) {
-            const double wide = value.get<double>();
-            if (!(std::fabs(wide) <= std::numeric_limits<float>::max())) {
-              log("settings: value of \"%s\" is out of a float's range; ignored", key.c_str());
-              continue;
-            }
-            loaded[key] = Value(std::in_place_type<float>, static_cast<float>(wide));
-          } else if (value.is_string()) {
-            loaded[key] = Value(std::in_place_type<std::string>, value.get<std::string>());
-          } else {
-            log("settings: value of \"%s\" is not an int, bool, float or string; ignored",
-                key.c_str());
-          }
-        }
+      case ReadResult::Ok:
+        if (!parseStore(text, loaded, problem)) startEmpty(problem);
         break;
-      }
     }
   }
   std::lock_guard lock(mutex_);
   values_ = std::move(loaded);
+}
+
+bool Settings::loadText(std::string_view text, std::string& problem) {
+  std::map<std::string, Value> loaded;
+  const bool ok = parseStore(text, loaded, problem);
+  std::lock_guard lock(mutex_);
+  values_ = std::move(loaded);
+  return ok;
 }
 
 bool Settings::flush() {
@@ -177,7 +238,8 @@ bool Settings::flush() {
     hook = flushHook_;
     Json root = Json::object();
     for (const auto& [key, value] : values_) {
-      std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+      Json& slot = root[key];
+      std::visit([&slot](const auto& v) { slot = v; }, value);
     }
     // Replacing bad UTF-8 keeps one odd string from making the whole store unwritable.
     text = root.dump(2, ' ', false, Json::error_handler_t::replace);

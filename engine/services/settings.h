@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
@@ -52,8 +53,15 @@ class Settings {
   std::string filePath() const;
 
   /// Replaces the values in memory with those of the file. A missing file reads as empty;
-  /// a corrupt or unreadable one is logged and reads as empty.
+  /// a corrupt or unreadable one is moved aside to the first free
+  /// "UserDefault.json.unreadable-N" (so the next flush cannot overwrite it), logged, and
+  /// reads as empty. Something that is not a regular file (a folder, a FIFO) is logged and
+  /// reads as empty, without waiting on it.
   void load();
+  /// Replaces the values in memory with those of a store's text, read as load() reads the
+  /// file (values of other types are logged and skipped). False, with nothing kept and the
+  /// reason in problem ("is corrupt (...)"), when text is not a JSON object. Touches no file.
+  bool loadText(std::string_view text, std::string& problem);
   /// Writes all values to the file through a temporary file renamed over the old one, so
   /// the file is always either the old or the new content. Returns false (and logs) when
   /// the file could not be written; the values in memory are kept.
@@ -85,6 +93,8 @@ class Settings {
  private:
   using Value = std::variant<int, bool, float, std::string>;
 
+  static bool parseStore(std::string_view text, std::map<std::string, Value>& out,
+                         std::string& problem);
   void store(const std::string& key, Value value);
   void notify(const SettingsEvent& event) const;
   std::string filePathLocked() const;

@@ -28,7 +28,7 @@ std::uint32_t bigEndian32(const std::uint8_t* p) {
 // The picture size from the IHDR chunk, or the reason it cannot be read.
 struct PngHeader {
   Size size;
-  const char* problem = nullptr;
+  std::string problem;
 };
 
 PngHeader readPngHeader(std::span<const std::uint8_t> bytes) {
@@ -46,10 +46,14 @@ PngHeader readPngHeader(std::span<const std::uint8_t> bytes) {
   // PNG allows 1 .. 2^31 - 1 on each axis.
   if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu)
     return {{}, "has an invalid PNG size"};
-  return {{static_cast<float>(width), static_cast<float>(height)}, nullptr};
+  constexpr std::uint32_t kMaxSide = Texture::kMaxSide;
+  if (width > kMaxSide || height > kMaxSide)
+    return {{}, "is " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels, more than " + std::to_string(kMaxSide) + " per side"};
+  return {{static_cast<float>(width), static_cast<float>(height)}, {}};
 }
 
-void reportPlaceholder(const std::string& name, const char* problem) {
+void reportPlaceholder(const std::string& name, const std::string& problem) {
   char line[64];
   std::snprintf(line, sizeof line, "; using a %g x %g placeholder",
                 TextureCache::kPlaceholderSize.width, TextureCache::kPlaceholderSize.height);
@@ -74,7 +78,7 @@ TextureCache::Loaded TextureCache::load(const std::string& name) const {
     return {kPlaceholderSize, true};
   }
   const PngHeader header = readPngHeader(*bytes);
-  if (header.problem) {
+  if (!header.problem.empty()) {
     reportPlaceholder(name, header.problem);
     return {kPlaceholderSize, true};
   }

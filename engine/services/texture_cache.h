@@ -2,8 +2,9 @@
 // Pictures by file name, loaded once.
 //
 // A picture's size is read from its PNG header; the pixels are left to the drawing backend.
-// A missing picture, or a file that is not a valid PNG (JPEG included), gives a placeholder
-// texture of kPlaceholderSize that keeps the name it was asked for, logged once per name.
+// A missing picture, a file that is not a valid PNG (JPEG included), or one wider or taller
+// than Texture::kMaxSide, gives a placeholder texture of kPlaceholderSize that keeps the
+// name it was asked for, logged once per name.
 // Tests register pictures of chosen sizes without any file. Main thread only.
 
 #include <map>

@@ -91,6 +91,17 @@ constexpr SizeRule kRules[] = {
     {"phase8_ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
     {"phase8_button.png", 0, 0, 80, 70, 128, 95, "the column under the gear"},
     {"phase8_ball.png", 0, 0, 86, 86, 130, 130, "a finger's target"},
+    // Level 1: the board's play surface is the walled area (880 x 585), its rim outside the
+    // walls; six shapes with room to move on it, each a finger's target.
+    {"phase1_DS_ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"phase1_DS_bg.png", 0, 0, 1024, 768, 1024, 768, "full screen (stretched 1.2 times across)"},
+    {"phase1_DS_popup.png", 0, 0, 880, 585, 920, 625, "the walls and a rim"},
+    {"phase1_DS_Circle_Eye_Open.png", 0, 0, 100, 100, 180, 140, "six shapes on the board"},
+    {"phase1_DS_ovel_Open_Eye.png", 0, 0, 100, 100, 180, 140, "six shapes on the board"},
+    {"phase1_DS_penta_Open_Eye.png", 0, 0, 100, 100, 180, 140, "six shapes on the board"},
+    {"phase1_DS_Rectangle_Open_Eyes.png", 0, 0, 100, 100, 180, 140, "six shapes on the board"},
+    {"phase1_DS_Square_Open_Eyes.png", 0, 0, 100, 100, 180, 140, "six shapes on the board"},
+    {"phase1_DS_tri_Open_Eyes.png", 0, 0, 100, 100, 180, 140, "six shapes on the board"},
     // Level 10: the road is four tiles 2048 apart; the barrier reaches from the road (y 280)
     // over the bullet's line (y 430, the bullet 44 high) when centred at y 347; the panel at
     // 0.9 holds the buttons, which are at least 131 apart.
@@ -183,6 +194,24 @@ TEST(AssetPackSizes, ShapeButtonsFitTheirFramesAndThePicturesTheBoard) {
     ASSERT_GT(image.width, 0) << "not in the pack";
     EXPECT_LE(image.width, board.width);
     EXPECT_LE(image.height, board.height);
+  }
+}
+
+TEST(AssetPackSizes, EachDancingShapeBlinksInAPictureOfItsOwnSize) {
+  const char* const pairs[][2] = {
+      {"phase1_DS_Circle_Eye_Open.png", "phase1_DS_Circle_Eye_Close.png"},
+      {"phase1_DS_ovel_Open_Eye.png", "phase1_DS_ovel_Close_Eye.png"},
+      {"phase1_DS_penta_Open_Eye.png", "phase1_DS_penta_Close_Eye.png"},
+      {"phase1_DS_Rectangle_Open_Eyes.png", "phase1_DS_RectAngle_Close_Eyes.png"},
+      {"phase1_DS_Square_Open_Eyes.png", "phase1_DS_Square_Close_Eyes.png"},
+      {"phase1_DS_tri_Open_Eyes.png", "phase1_DS_tri_Close_Eyes.png"}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair[1]);
+    const engine::Image open = picture(pair[0]);
+    const engine::Image closed = picture(pair[1]);
+    ASSERT_GT(closed.width, 0) << "not in the pack";
+    EXPECT_EQ(closed.width, open.width);
+    EXPECT_EQ(closed.height, open.height);
   }
 }
 

@@ -36,7 +36,7 @@ TEST_P(RunnerBadOption, ExitsTwoWithAMessageBeforeStarting) {
   for (const char* a : GetParam().args) args.push_back(replaceDir(a, box.path()));
   const RunResult run = box.runWithArgs(args);
   EXPECT_EQ(run.exitCode, 2) << run.errors;
-  EXPECT_NE(run.errors.find(GetParam().says), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find(replaceDir(GetParam().says, box.path())), std::string::npos) << run.errors;
   EXPECT_EQ(run.errors.find("texture cache"), std::string::npos) << "the game started";
 }
 
@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptionCase{"DataFolderIsAFile", {"--headless", "--data", "{dir}/plain-file"}, "cannot create the data folder"},
         BadOptionCase{"MissingScript", {"--headless", "--data", "{dir}/data", "--script", "{dir}/none.txt"},
                       "cannot read the script"},
+        // Once an uncaught exception: exit 134.
+        BadOptionCase{"ScriptIsAFolder", {"--headless", "--data", "{dir}/data", "--script", "{dir}"},
+                      "cannot read the script \"{dir}\" (it is a folder)"},
         BadOptionCase{"TraceInMissingFolder", {"--headless", "--data", "{dir}/data", "--trace", "{dir}/no/trace.jsonl"},
                       "cannot write the trace file"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -88,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"UnknownCommand", "jump 1 2", "unknown command \"jump\""},
         BadLineCase{"WaitWithoutSeconds", "wait", "wait takes 1 number"},
         BadLineCase{"NegativeWait", "wait -1", "seconds must be"},
-        BadLineCase{"EndlessWait", "wait 1e9", "seconds must be"},
+        BadLineCase{"EndlessWait", "wait 1000000000", "seconds must be"},
+        BadLineCase{"HexadecimalWait", "wait 0x10", "wait: \"0x10\" is not a number"},
+        BadLineCase{"TapFarOutsideTheScreen", "tap 3000000000 400", "tap: points must be -1000000..1000000"},
         BadLineCase{"NotANumber", "tap 10 ten", "\"ten\" is not a number"},
         BadLineCase{"NotFinite", "tap nan 10", "\"nan\" is not a number"},
         BadLineCase{"TooManyNumbers", "tap 1 2 3", "tap takes 2 numbers"},
@@ -135,6 +140,18 @@ TEST(RunnerCli, HeadlessWithoutScriptLaunchesAndEndsAndMissingDefaultAssetsAreFi
   EXPECT_TRUE(run.logged("no assets folder"));
   std::ifstream stored(box.file("data/UserDefault.json"));
   EXPECT_TRUE(stored.good()) << "the settings store goes to the data folder";
+}
+
+// A full disk under the trace once ended the run with exit 0 and no word.
+TEST(RunnerCli, ATraceThatCannotBeWrittenFailsTheRunWithAMessage) {
+  RunnerSandbox box;
+  box.write("script.txt", "wait 2.5\n");
+  const RunResult run = box.runWithArgs({"--headless", "--data", box.file("data"), "--script",
+                                         box.file("script.txt"), "--trace", "/dev/full"});
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  EXPECT_NE(run.errors.find("cannot write the trace file \"/dev/full\": No space left on device"),
+            std::string::npos)
+      << run.errors;
 }
 
 TEST(RunnerCli, WithoutTheAssetsOptionTheRunnerUsesThePackBuiltBesideIt) {

@@ -14,6 +14,7 @@
 
 #include "engine/backend/sdl/sdl_audio.h"
 #include "engine/base/log.h"
+#include "support/test_names.h"
 
 namespace engine {
 namespace {
@@ -110,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Volumes, NullAudioVolume,
                          ::testing::Values(VolumeCase{-0.5f, 0}, VolumeCase{0, 0},
                                            VolumeCase{0.2f, 0.2f}, VolumeCase{1, 1},
                                            VolumeCase{3, 1}, VolumeCase{NAN, 0},
-                                           VolumeCase{INFINITY, 1}, VolumeCase{-INFINITY, 0}));
+                                           VolumeCase{INFINITY, 1}, VolumeCase{-INFINITY, 0}),
+                         [](const auto& info) { return "Asked" + test::caseName(info.param.asked); });
 
 TEST(NullAudio, VolumeThatIsNotANumberIsLogged) {
   LogCapture log;

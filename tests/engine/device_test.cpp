@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "support/test_names.h"
 
 namespace engine {
 namespace {
@@ -52,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"it_IT", 25},
         // Not in the list, or no language at all: English.
         CodeCase{"xx", 13}, CodeCase{"fil", 13}, CodeCase{"e", 13}, CodeCase{"", 13},
-        CodeCase{"C", 13}, CodeCase{"POSIX", 13}, CodeCase{"C.UTF-8", 13}, CodeCase{"_FR", 13}));
+        CodeCase{"C", 13}, CodeCase{"POSIX", 13}, CodeCase{"C.UTF-8", 13}, CodeCase{"_FR", 13}),
+    [](const auto& info) { return test::caseName(info.param.code); });
 
 // Sets LC_ALL and LANG for one test and puts the old values back.
 class DeviceLocale : public ::testing::Test {

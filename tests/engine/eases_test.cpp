@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/node/scene.h"
 #include "engine/time/director.h"
+#include "support/test_names.h"
 
 namespace engine {
 namespace {
@@ -113,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         CurvePoint{"ElasticInOut", 0.3f, -0.015625}, CurvePoint{"ElasticInOut", 0.5f, 0.5},
         CurvePoint{"ElasticInOut", 0.7f, 1.015625},
         CurvePoint{"ElasticInOutZeroPeriod", 0.25f, 0.011969},
-        CurvePoint{"ElasticInOutZeroPeriod", 0.7f, 0.976061}));
+        CurvePoint{"ElasticInOutZeroPeriod", 0.7f, 0.976061}),
+    [](const auto& info) {
+      return test::caseName(info.param.ease) + "At" + test::caseName(info.param.t);
+    });
 
 // Properties every ease shares -----------------------------------------------------------------
 

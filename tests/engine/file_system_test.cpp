@@ -85,6 +85,7 @@ TEST_F(FileSystemOnDisk, MissingNamesGiveEmptyPathAndNoContent) {
     EXPECT_FALSE(files_.exists(name));
     EXPECT_FALSE(files_.readBytes(name).has_value());
     EXPECT_FALSE(files_.readText(name).has_value());
+    EXPECT_FALSE(files_.sizeOf(name).has_value());
   }
 }
 
@@ -103,6 +104,7 @@ TEST_F(FileSystemOnDisk, OverlayWinsOverDiskUntilRemoved) {
   files_.addMemoryFile("a.txt", "memory");
   files_.addMemoryFile("only in memory.bin", std::vector<std::uint8_t>{0, 1, 255});
   EXPECT_EQ(files_.readText("a.txt"), "memory");
+  EXPECT_EQ(files_.sizeOf("a.txt"), 6u);
   EXPECT_EQ(files_.fullPathFor("a.txt"), "a.txt");
   EXPECT_EQ(files_.readBytes("only in memory.bin"), (std::vector<std::uint8_t>{0, 1, 255}));
 
@@ -112,6 +114,7 @@ TEST_F(FileSystemOnDisk, OverlayWinsOverDiskUntilRemoved) {
   EXPECT_TRUE(files_.removeMemoryFile("a.txt"));
   EXPECT_FALSE(files_.removeMemoryFile("a.txt"));
   EXPECT_EQ(files_.readText("a.txt"), "disk");
+  EXPECT_EQ(files_.sizeOf("a.txt"), 4u);
 
   files_.clearMemoryFiles();
   EXPECT_FALSE(files_.exists("only in memory.bin"));

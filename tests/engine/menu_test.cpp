@@ -366,11 +366,11 @@ TEST_F(MenuTest, TheItemsOpacityAndColourReachItsPictures) {
   it->setOpacity(100);
   it->setColor({255, 0, 0});
   EXPECT_EQ(normal->displayedOpacity(), 100);
-  EXPECT_EQ(normal->displayedColor(), Color3B(255, 0, 0));
+  EXPECT_EQ(normal->displayedColor(), (Color3B{255, 0, 0}));
   auto later = picture({10, 10});
   it->setSelectedImage(later);
   EXPECT_EQ(later->displayedOpacity(), 100);
-  EXPECT_EQ(later->displayedColor(), Color3B(255, 0, 0));
+  EXPECT_EQ(later->displayedColor(), (Color3B{255, 0, 0}));
 }
 
 TEST_F(MenuTest, AnImageItemTakesItsPicturesFromFiles) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -244,6 +245,9 @@ std::vector<BadImageCase> badImageCases() {
       {"CorruptGzip", base64(corrupt), "corrupt compressed data"},
       {"TruncatedGzip", base64(truncated), "truncated compressed data"},
       {"InflatesBeyondTheBound", base64(gzip(huge)), "larger than"},
+      // A few bytes that would take 17 GB once decoded.
+      {"DeclaresTooManyPixels", base64(gzip(pngOfSize(65535, 65535))),
+       "picture of 65535 x 65535 pixels, more than 8192 per side"},
   };
 }
 
@@ -320,7 +324,8 @@ TEST_F(ParticleSystemTest, DoesNotEmitBeforeItJoinsTheRunningScene) {
 
 struct FinishCase {
   const char* name;
-  bool autoRemove;
+  bool autoRemove;            // asked for by setAutoRemoveOnFinish()
+  const char* fileAutoRemove;  // the file's "autoRemoveOnFinish", or null for none
   bool staysChild;
 };
 
@@ -331,8 +336,9 @@ TEST_P(FinishTest, DurationEndsEmissionThenParticlesRunOut) {
   keys["duration"] = "0.5";
   keys["maxParticles"] = "100";
   keys["particleLifespan"] = "1";  // 100 per second
+  if (GetParam().fileAutoRemove) keys["autoRemoveOnFinish"] = GetParam().fileAutoRemove;
   auto system = load(keys);
-  system->setAutoRemoveOnFinish(GetParam().autoRemove);
+  if (GetParam().autoRemove) system->setAutoRemoveOnFinish(true);
   ParticleSystem* s = show(system);
   Director::instance().runFrames(29);
   EXPECT_TRUE(s->isActive());
@@ -349,8 +355,10 @@ TEST_P(FinishTest, DurationEndsEmissionThenParticlesRunOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FinishTest,
-                         ::testing::Values(FinishCase{"FinishedSystemStaysAChildByDefault", false, true},
-                                           FinishCase{"AutoRemoveTakesItOutOfItsParent", true, false}),
+                         ::testing::Values(FinishCase{"FinishedSystemStaysAChildByDefault", false, nullptr, true},
+                                           FinishCase{"AutoRemoveTakesItOutOfItsParent", true, nullptr, false},
+                                           FinishCase{"AFileAskingForAutoRemoveTakesItOut", false, "1", false},
+                                           FinishCase{"AFileWithAutoRemoveZeroKeepsIt", false, "0", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParticleSystemTest, StopAndResetControlEmission) {
@@ -384,6 +392,56 @@ TEST_F(ParticleSystemTest, HugeParticleCountIsClampedAndLogged) {
   auto s = load(keys);
   EXPECT_EQ(s->totalParticles(), ParticleSystem::kMaxTotalParticles);
   EXPECT_EQ(log.count("particles"), 1);
+}
+
+// Numbers beyond int's range were cast as they were: undefined behaviour.
+TEST_F(ParticleSystemTest, TypeAndBlendFactorsBeyondIntsRangeSaturate) {
+  LogCapture log;
+  Keys keys = gravityKeys();
+  keys["emitterType"] = "99999999999";
+  keys["blendFuncSource"] = "1000000000000000000000000000000";
+  keys["blendFuncDestination"] = "-1000000000000000000000000000000";
+  auto s = load(keys);
+  EXPECT_EQ(s->emitterMode(), ParticleSystem::EmitterMode::Gravity);
+  EXPECT_EQ(log.count("has emitter type 1e+11; using gravity"), 1);
+  EXPECT_EQ(s->blendFunc(), (BlendFunc{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}));
+}
+
+// Such fields read as 0 or blank without a word.
+TEST_F(ParticleSystemTest, WrongTypedFieldsAreLoggedOnceAndReadAsMissing) {
+  Keys keys = gravityKeys();
+  for (const char* key : {"speed", "duration", "finishParticleSize", "textureFileName"}) keys.erase(key);
+  std::string xml = plistText(keys);
+  xml.insert(xml.find("</dict>"),
+             "  <key>speed</key><dict><key>x</key><real>1</real></dict>\n"
+             "  <key>duration</key><array><real>2</real></array>\n"
+             "  <key>finishParticleSize</key><string>big</string>\n"
+             "  <key>textureFileName</key><data>AAEC</data>\n");
+  addFile("typed.plist", xml);
+  LogCapture log;
+  auto s = ParticleSystem::create("typed.plist");
+  EXPECT_TRUE(s->isActive());
+  EXPECT_FLOAT_EQ(s->speed(), 0);
+  EXPECT_FLOAT_EQ(s->duration(), ParticleSystem::kDurationInfinity);
+  EXPECT_FLOAT_EQ(s->endSize(), ParticleSystem::kStartSizeEqualToEndSize);
+  EXPECT_EQ(s->textureFileName(), "");
+  EXPECT_EQ(log.count("\"typed.plist\" has a dictionary for \"speed\", not a number; using 0"), 1);
+  EXPECT_EQ(log.count("\"typed.plist\" has an array for \"duration\", not a number; using -1"), 1);
+  EXPECT_EQ(log.count("\"typed.plist\" has a string for \"finishParticleSize\", not a number; using -1"), 1);
+  EXPECT_EQ(log.count("\"typed.plist\" has data for \"textureFileName\", not a text; using none"), 1);
+  // A level loads the same file for every burst: the lines are not repeated.
+  ParticleSystem::create("typed.plist");
+  EXPECT_EQ(log.count("not a number"), 3);
+  EXPECT_EQ(log.count("not a text"), 1);
+}
+
+TEST_F(ParticleSystemTest, NumbersWrittenAsTextAreNotWrongTyped) {
+  Keys keys = gravityKeys();
+  keys["speed"] = "12.5 points";  // written as a string, read leniently
+  LogCapture log;
+  auto s = load(keys);
+  EXPECT_FLOAT_EQ(s->speed(), 12.5f);
+  EXPECT_EQ(log.count("particle system"), 0);
 }
 
 // Motion -------------------------------------------------------------------------------------

@@ -267,6 +267,52 @@ TEST(Plist, ConversionsAreLenient) {
   }
 }
 
+// What lets a reader tell a wrong-typed field from a real 0.
+TEST(Plist, HoldsNumberTellsANumberFromAValueThatOnlyReadsAsZero) {
+  struct Case {
+    const char* xml;
+    bool holdsNumber;
+    const char* kindName;
+  } cases[] = {
+      {"<integer>0</integer>", true, "an integer"},
+      {"<real>-2.5</real>", true, "a real"},
+      {"<false/>", true, "a boolean"},
+      {"<string> -3 </string>", true, "a string"},
+      {"<string>12px</string>", true, "a string"},
+      {"<string>.5</string>", true, "a string"},
+      {"<string>abc</string>", false, "a string"},
+      {"<string></string>", false, "a string"},
+      {"<data>SGk=</data>", false, "data"},
+      {"<dict></dict>", false, "a dictionary"},
+      {"<array></array>", false, "an array"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    const PlistValue v = single(c.xml);
+    EXPECT_EQ(v.holdsNumber(), c.holdsNumber);
+    EXPECT_STREQ(v.kindName(), c.kindName);
+  }
+  EXPECT_FALSE(PlistValue().holdsNumber());
+  EXPECT_STREQ(PlistValue().kindName(), "nothing");
+}
+
+// A 239 MB file once took 1.36 GB to read.
+TEST(Plist, TextLargerThanTheCapIsLoggedAndReadsAsNone) {
+  const std::string head = "<plist version=\"1.0\"><string>";
+  const std::string tail = "</string></plist>";
+  std::string text = head + std::string(kMaxPlistBytes - head.size() - tail.size() + 1, 'a') + tail;
+  ASSERT_EQ(text.size(), kMaxPlistBytes + 1);
+
+  LogCapture log;
+  EXPECT_TRUE(parsePlist(text, "huge.plist").isNone());
+  EXPECT_EQ(log.count("property list 'huge.plist' has 33554433 bytes, more than 33554432; it reads as empty"), 1);
+
+  FileSystem files;
+  files.addMemoryFile("huge.plist", std::move(text));
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(readPlist(files, "huge.plist").isNone());
+  EXPECT_EQ(log.count("'huge.plist' has 33554433 bytes"), 2);  // once per file system
+}
+
 TEST(Plist, OutOfRangeNumbersSaturateSafely) {
   {
     LogCapture log;

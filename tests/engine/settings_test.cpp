@@ -1,13 +1,17 @@
 #include "engine/services/settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -189,13 +193,17 @@ struct CorruptCase {
 
 class SettingsCorruptFile : public SettingsTest, public ::testing::WithParamInterface<CorruptCase> {};
 
-TEST_P(SettingsCorruptFile, IsLoggedReadAsEmptyAndRepairedByTheNextFlush) {
+// The launch flushes at once, so a store read as empty used to overwrite a child's progress.
+TEST_P(SettingsCorruptFile, IsKeptAsideLoggedReadAsEmptyAndRepairedByTheNextFlush) {
   writeFile(file(), GetParam().content);
   LogCapture log;
   Settings settings;
   open(settings);
-  EXPECT_TRUE(log.contains("settings:")) << "no log line for a corrupt file";
+  EXPECT_TRUE(log.contains("; kept as UserDefault.json.unreadable-1, starting empty"))
+      << ::testing::PrintToString(log.lines());
   EXPECT_EQ(settings.getInt("LevelNo"), 0);
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_EQ(readFile(fs::path(folder_) / "UserDefault.json.unreadable-1"), GetParam().content);
 
   settings.setInt("LevelNo", 2);
   ASSERT_TRUE(settings.flush());
@@ -213,6 +221,58 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"NumberAtTheRoot", "42"},
                       CorruptCase{"BinaryBytes", std::string("\x00\xff\xfe{", 4)}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, EachUnreadableStoreGetsABackupOfItsOwn) {
+  writeFile(fs::path(folder_) / "UserDefault.json.unreadable-2", "taken by someone else");
+  const char* contents[] = {"{\"LevelNo\": 9,", "{\"LevelNo\": 12,", "{\"LevelNo\": 13,"};
+  for (const char* content : contents) {
+    writeFile(file(), content);
+    Settings settings;
+    open(settings);
+    ASSERT_TRUE(settings.flush());
+  }
+  EXPECT_EQ(readFile(fs::path(folder_) / "UserDefault.json.unreadable-1"), contents[0]);
+  EXPECT_EQ(readFile(fs::path(folder_) / "UserDefault.json.unreadable-2"), "taken by someone else");
+  EXPECT_EQ(readFile(fs::path(folder_) / "UserDefault.json.unreadable-3"), contents[1]);
+  EXPECT_EQ(readFile(fs::path(folder_) / "UserDefault.json.unreadable-4"), contents[2]);
+}
+
+// open() of a FIFO waits for a writer: the launch hung there.
+TEST_F(SettingsTest, AFifoInTheStoresPlaceIsRefusedWithoutWaitingAndReplacedByAFlush) {
+  ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+  LogCapture log;
+  Settings settings;
+  settings.setFolder(folder_);
+  auto loading = std::async(std::launch::async, [&settings] { settings.load(); });
+  if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "load() waits on the FIFO";
+    // A writer lets the waiting open() go on, so the test can end.
+    const int writer = ::open(file().c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    loading.wait();
+    return;
+  }
+  EXPECT_TRUE(log.contains("cannot read " + file().string() + " (not a regular file); starting empty"));
+  EXPECT_FALSE(fs::exists(fs::path(folder_) / "UserDefault.json.unreadable-1"));
+
+  settings.setInt("LevelNo", 2);
+  ASSERT_TRUE(settings.flush());
+  EXPECT_TRUE(fs::is_regular_file(file()));
+  Settings restarted;
+  open(restarted);
+  EXPECT_EQ(restarted.getInt("LevelNo"), 2);
+}
+
+TEST_F(SettingsTest, LoadTextReadsAStoresTextWithoutAnyFile) {
+  Settings settings;
+  std::string problem;
+  EXPECT_TRUE(settings.loadText(R"({"LevelNo": 4, "IsLocalAppLanguage": true, "name": "x"})", problem));
+  EXPECT_EQ(settings.getInt("LevelNo"), 4);
+  EXPECT_TRUE(settings.getBool("IsLocalAppLanguage"));
+  EXPECT_FALSE(settings.loadText(R"({"LevelNo": )", problem));
+  EXPECT_NE(problem.find("is corrupt"), std::string::npos) << problem;
+  EXPECT_EQ(settings.getInt("LevelNo", -1), -1);
+}
 
 TEST_F(SettingsTest, ValuesOfUnknownTypesAreLoggedAndSkippedTheRestIsKept) {
   writeFile(file(),
@@ -235,6 +295,7 @@ TEST_F(SettingsTest, UnreadableFileIsLoggedAndAFailedFlushKeepsTheValues) {
   Settings settings;
   open(settings);
   EXPECT_TRUE(log.contains("cannot read"));
+  EXPECT_TRUE(fs::is_directory(file()));  // nothing to keep aside
   settings.setInt("LevelNo", 6);
   EXPECT_FALSE(settings.flush());
   EXPECT_TRUE(log.contains("cannot replace"));

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
 #include "engine/node/atlas.h"
@@ -160,6 +164,68 @@ TEST_F(SkeletonTest, SetupPoseChainsBoneTransforms) {
   expectPoint(s->findBone("body")->toNode.apply({50, 0}), 10, 70);
 }
 
+// A skeleton of n bones in a chain, a slot and a region per bone, one animation keying
+// every bone and slot, and an atlas region per attachment.
+struct ManyParts {
+  std::string json;
+  std::string atlas;
+};
+
+ManyParts manyParts(int n) {
+  std::string bones, slots, skin, boneTimelines, slotTimelines, atlas = "many.png\nsize: 64,64\n";
+  for (int i = 0; i < n; ++i) {
+    const std::string b = "b" + std::to_string(i);
+    const std::string sep = i ? "," : "";
+    bones += sep + R"({"name": ")" + b + (i ? R"(", "parent": "b)" + std::to_string(i - 1) : std::string()) +
+             R"(", "x": 1})";
+    slots += sep + R"({"name": "s)" + std::to_string(i) + R"(", "bone": ")" + b + R"(", "attachment": "r)" +
+             std::to_string(i) + R"("})";
+    skin += sep + R"("s)" + std::to_string(i) + R"(": {"r)" + std::to_string(i) + R"(": {"width": 2, "height": 2}})";
+    boneTimelines += sep + "\"" + b + R"(": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 10}]})";
+    slotTimelines += sep + R"("s)" + std::to_string(i) + R"(": {"color": [{"time": 0, "color": "ffffffff"}]})";
+    atlas += "r" + std::to_string(i) + "\n  xy: 0, 0\n  size: 2, 2\n";
+  }
+  return {R"({"bones": [)" + bones + R"(], "slots": [)" + slots + R"(], "skins": {"default": {)" + skin +
+              R"(}}, "animations": {"all": {"bones": {)" + boneTimelines + R"(}, "slots": {)" + slotTimelines +
+              "}}}}",
+          atlas};
+}
+
+// Names were looked up by walking the lists: 100,000 bones took 22 s to load. Measured
+// against reading the same JSON text alone, which is linear, so the bound holds in any
+// build on any machine: here the walk made loading twenty times slower than that.
+TEST_F(SkeletonTest, ManyBonesSlotsAndTimelinesLoadAndPlayInLinearTime) {
+  constexpr int kParts = 20000;
+  const ManyParts parts = manyParts(kParts);
+  addFile("many.json", parts.json);
+  addFile("many.atlas", parts.atlas);
+  Director::instance().textureCache().registerImage("many.png", {64, 64});
+  using Clock = std::chrono::steady_clock;
+  auto secondsSince = [](Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+
+  auto start = Clock::now();
+  ASSERT_FALSE(nlohmann::json::parse(parts.json).is_discarded());
+  const double jsonAlone = secondsSince(start);
+
+  start = Clock::now();
+  auto s = SkeletonAnimation::create("many.json", "many.atlas");
+  ASSERT_TRUE(s->isLoaded());
+  ASSERT_TRUE(s->setAnimation(0, "all", true));
+  layer_->addChild(s);
+  Director::instance().runFrames(2);
+  const auto quads = s->attachmentQuads();
+  const double loadAndPlay = secondsSince(start);
+
+  EXPECT_EQ(s->bones().size(), static_cast<size_t>(kParts));
+  EXPECT_EQ(quads.size(), static_cast<size_t>(kParts));
+  ASSERT_NE(s->findBone("b19999"), nullptr);
+  EXPECT_EQ(s->findBone("b19999")->parent, kParts - 2);
+  EXPECT_EQ(s->findSlot("s19999")->attachment, "r19999");
+  EXPECT_LT(loadAndPlay, 10 * jsonAlone + 0.05) << "reading the JSON alone took " << jsonAlone << " s";
+}
+
 TEST_F(SkeletonTest, ScaleMultipliesLengthsAndPositions) {
   SkeletonAnimation* s = monkey(2);
   expectPoint(s->findBone("head")->toNode.apply({0, 0}), 20, 140);
@@ -194,7 +260,10 @@ TEST_P(SkinFormTest, RegionAttachmentsOfTheDefaultSkinAreDrawnInSlotOrder) {
   EXPECT_EQ(quads[1].color, (Color4F{1, 0, 0, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SkinFormTest, ::testing::Values(kSkinsAsObject, kSkinsAsList));
+INSTANTIATE_TEST_SUITE_P(Forms, SkinFormTest, ::testing::Values(kSkinsAsObject, kSkinsAsList),
+                         [](const auto& info) {
+                           return std::string(info.param == kSkinsAsObject ? "ObjectByName" : "ListOfNamedSkins");
+                         });
 
 TEST_F(SkeletonTest, StrippedRegionCoversOnlyItsPartOfTheAttachment) {
   addFile("m.json", skeletonJson());
@@ -236,6 +305,15 @@ TEST(Atlas, ReadsPagesRegionsAndBothValueStyles) {
   EXPECT_EQ(three->bounds, (Rect{1, 2, 3, 4}));
   EXPECT_EQ(three->original, (Size{5, 6}));
   EXPECT_EQ(atlas->findRegion("four"), nullptr);
+}
+
+// The index was cast as it was: undefined behaviour beyond int's range.
+TEST(Atlas, IndexBeyondIntsRangeSaturates) {
+  std::string problem;
+  auto atlas = Atlas::parse("a.png\nhigh\n  index: 1e30\nlow\n  index: -1e30\n", problem);
+  ASSERT_TRUE(atlas) << problem;
+  EXPECT_EQ(atlas->findRegion("high")->index, std::numeric_limits<int>::max());
+  EXPECT_EQ(atlas->findRegion("low")->index, std::numeric_limits<int>::min());
 }
 
 TEST(Atlas, MalformedTextSaysWhere) {
@@ -282,6 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSkeletonCase{"Missing", nullptr}, BadSkeletonCase{"NotJson", "{\"bones\": [ {\"name\": "},
         BadSkeletonCase{"TopLevelList", "[1, 2, 3]"}, BadSkeletonCase{"NoBones", "{\"bones\": []}"},
         BadSkeletonCase{"UnknownParent", R"({"bones": [{"name": "a", "parent": "ghost"}]})"},
+        BadSkeletonCase{"BoneIsItsOwnParent", R"({"bones": [{"name": "a"}, {"name": "b", "parent": "b"}]})"},
+        BadSkeletonCase{"BoneListedTwice", R"({"bones": [{"name": "a"}, {"name": "a", "parent": "a"}]})"},
         BadSkeletonCase{"SlotOnUnknownBone", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "b"}]})"},
         BadSkeletonCase{"NumberAsText", R"({"bones": [{"name": "a", "x": "ten"}]})"},
         BadSkeletonCase{"BadColour", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "red"}]})"},

@@ -108,6 +108,13 @@ TEST_F(TextureCacheTest, SizeComesFromThePngHeaderOfAnOverlayFile) {
   EXPECT_EQ(cache().addImage("wide.png")->pixelSize(), (Size{300, 2}));
 }
 
+TEST_F(TextureCacheTest, PicturesOfTheLargestSideAreAccepted) {
+  files().addMemoryFile("wide.png", makePng(Texture::kMaxSide, 1));
+  files().addMemoryFile("tall.png", makePng(1, Texture::kMaxSide));
+  EXPECT_EQ(cache().addImage("wide.png")->pixelSize(), (Size{8192, 1}));
+  EXPECT_EQ(cache().addImage("tall.png")->pixelSize(), (Size{1, 8192}));
+}
+
 Bytes withByte(Bytes bytes, size_t at, std::uint8_t value) {
   bytes.at(at) = value;
   return bytes;
@@ -156,7 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadPicture{"HeaderCrcWrong", true, withByte(kGood, 29, kGood[29] ^ 0x55), "corrupt"},
         BadPicture{"WidthBitFlipped", true, withByte(kGood, 18, 0x7f), "corrupt"},
         BadPicture{"FirstChunkNotHeader", true, withByte(kGood, 12, 'X'), "no PNG header"},
-        BadPicture{"ZeroWidth", true, makePng(0, 5), "invalid PNG size"}),
+        BadPicture{"ZeroWidth", true, makePng(0, 5), "invalid PNG size"},
+        // A small file can declare gigabytes of pixels: refused before any decoding.
+        BadPicture{"WiderThanTheLargestSide", true, makePng(8193, 1),
+                   "is 8193 x 1 pixels, more than 8192 per side"},
+        BadPicture{"TallerThanTheLargestSide", true, makePng(1, 8193),
+                   "is 1 x 8193 pixels, more than 8192 per side"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextureCacheTest, EmptyNameGivesPlaceholder) {

@@ -17,6 +17,7 @@
 #include "engine/time/director.h"
 #include "level_test_kit.h"
 #include "support/http_test_server.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnswerCase{"Ok", 200, "ok", true, false, "ok"},
                       AnswerCase{"CreatedIsASuccessWithoutThanks", 201, "made", false, false, "made"},
                       AnswerCase{"NotFound", 404, "nope", false, true, nullptr},
-                      AnswerCase{"ServerError", 500, "down", false, true, nullptr}));
+                      AnswerCase{"ServerError", 500, "down", false, true, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsTest, LongBodyIsDumpedOnlyUpToTheBound) {
   server_.respondWith(200, std::string(10000, 'x'));
@@ -169,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Hosts, AnalyticsHostTest,
                                            HostCase{"off", "off", false},
                                            HostCase{"", "off", true},
                                            HostCase{"host/path", "off", true},
-                                           HostCase{"a host", "off", true}));
+                                           HostCase{"a host", "off", true}),
+                         [](const auto& info) { return engine::test::caseName(info.param.given); });
 
 TEST_F(LevelDriverTest, EmptyIdsAreIgnoredAndResetRestoresTheBuildDefaults) {
   const AnalyticsSettings defaults = analyticsSettings();
@@ -228,7 +231,8 @@ TEST_P(OfflineLevelTest, LevelBuildsAndPlaysWithoutAnAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(Offline, OfflineLevelTest,
                          ::testing::Values(OfflineCase{"HostOff", true},
-                                           OfflineCase{"ClosedPort", false}));
+                                           OfflineCase{"ClosedPort", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Late answer ------------------------------------------------------------------------------------------
 

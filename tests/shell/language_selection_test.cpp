@@ -372,7 +372,7 @@ TEST_P(PopupPick, StoresTheColumnTellsJavaTwiceAndShowsANewTitleScreenInThatLang
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, PopupPick, ::testing::ValuesIn(kPicks),
-                         [](const auto& info) { return std::to_string(info.param.column); });
+                         [](const auto& info) { return "Column" + std::to_string(info.param.column); });
 
 // Over the title screen and the level chooser ---------------------------------------------
 

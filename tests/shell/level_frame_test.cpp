@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BuildCase{10, "KTACHP", 505, 100, false, "Tovimarel_RemoveTheShape"},
                       BuildCase{11, "KPCHT", 505, 100, false, nullptr},
                       BuildCase{12, "AKPCTH", 505, 100, true, "Tovimarel_TrainView"},
-                      BuildCase{13, "KMAPHCT", 505, 100, true, "Tovimarel_AlphaToPicture"}));
+                      BuildCase{13, "KMAPHCT", 505, 100, true, "Tovimarel_AlphaToPicture"}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(LevelFrameTable, HoldsOnlyKnownDutiesEachAtMostOnce) {
   for (const LevelFrameRow& row : levelFrameTable()) {
@@ -251,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
         StandardHintCase{9, 2, true, "drag the shapes on their shadows.mp3"},
         StandardHintCase{10, 2, false, "remove the obstacles.mp3"},
         StandardHintCase{11, 2, true, "drag the shapes to the shadows.mp3"},
-        StandardHintCase{12, 2, true, "drag the shapes on their objects.mp3"}));
+        StandardHintCase{12, 2, true, "drag the shapes on their objects.mp3"}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(LevelDriverTest, JellyPressStepsThroughItsFourScalesOnAWideScreen) {
   My_ScreenSize = {1280, 800};
@@ -345,7 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{13, 5, {AudioOp::PlayEffect, AudioOp::StopAllEffects, AudioOp::PlayEffect},
                  {"tap button.mp3", "match the words with their respective shapes.mp3"}},
         LockCase{8, 3, {AudioOp::StopAllEffects, AudioOp::PlayEffect},
-                 {"drag the shapes according to instructions .mp3"}}));
+                 {"drag the shapes according to instructions .mp3"}}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 struct StartGuardCase {
   int level;
@@ -372,7 +375,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, HintStartGuardTest,
                          ::testing::Values(StartGuardCase{1, 3}, StartGuardCase{3, 2},
                                            StartGuardCase{5, 3}, StartGuardCase{6, 3},
                                            StartGuardCase{10, 3}, StartGuardCase{7, 0},
-                                           StartGuardCase{12, 0}));
+                                           StartGuardCase{12, 0}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 // Back key ---------------------------------------------------------------------------------------
 
@@ -451,7 +455,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnlockStepTest,
                          ::testing::Values(UnlockCase{1, 1, 2, true}, UnlockCase{7, 7, 8, true},
                                            UnlockCase{13, 13, 14, true},
                                            UnlockCase{14, 13, 14, false},
-                                           UnlockCase{9, 4, 9, false}));
+                                           UnlockCase{9, 4, 9, false}),
+                         [](const auto& info) {
+                           return "Highest" + std::to_string(info.param.highest) + "Played" +
+                                  std::to_string(info.param.played);
+                         });
 
 // Parking point, placed mark, voice families -------------------------------------------------------
 
@@ -493,7 +501,11 @@ INSTANTIATE_TEST_SUITE_P(Families, VoicePickTest,
                          ::testing::Values(VoicePickCase{8, 13, 5}, VoicePickCase{4, 7, 3},
                                            VoicePickCase{6, 13, 1}, VoicePickCase{3, 8, 2},
                                            VoicePickCase{1, 12345, 0},
-                                           VoicePickCase{5, 2147483647, 2}));
+                                           VoicePickCase{5, 2147483647, 2}),
+                         [](const auto& info) {
+                           return "Family" + std::to_string(info.param.familySize) + "Draw" +
+                                  std::to_string(info.param.draw);
+                         });
 
 TEST_F(LevelDriverTest, VoicePickOfAnEmptyFamilyDrawsNothingAndSaysSo) {
   Director::instance().random().script(5);

@@ -43,7 +43,8 @@ TEST(LanguageNumbering, OtherValuesGiveEnglish) {
 
 // --- The lookup -------------------------------------------------------------------------
 
-// "circle" and "heart" have all eleven texts; "square" only three; "oval" is not an array.
+// "circle" and "heart" have all eleven texts; "square" only three; "oval" is not an array;
+// "star" holds a dictionary where the English text belongs and a number in column 1.
 constexpr const char* kTable = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0">
 <dict>
@@ -64,6 +65,12 @@ constexpr const char* kTable = R"(<?xml version="1.0" encoding="UTF-8"?>
   <array><string>square-0</string><string>square-1</string><string>square-2</string></array>
   <key>oval</key>
   <string>oval</string>
+  <key>star</key>
+  <array>
+    <string>s0</string><integer>5</integer><string>s2</string><string>s3</string>
+    <string>s4</string><string>s5</string><string>s6</string><string>s7</string>
+    <string>s8</string><string>s9</string><dict><key>a</key><string>b</string></dict>
+  </array>
 </dict>
 </plist>
 )";
@@ -126,8 +133,17 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"ShortRowForEnglishIsEmpty", "en", kNone, "square", "",
                    "row \"square\" has 3 texts"},
         LookupCase{"MissingKeyIsEmpty", "en", kNone, "rhombus", "", "no row \"rhombus\""},
-        LookupCase{"RowThatIsNotAnArrayIsEmpty", "en", kNone, "oval", "", "no row \"oval\""}),
+        LookupCase{"RowThatIsNotAnArrayIsEmpty", "en", kNone, "oval", "", "no row \"oval\""},
+        LookupCase{"CellThatIsNotATextIsEmpty", "en", kNone, "star", "",
+                   "row \"star\" holds a dictionary in column 10, not a text"},
+        LookupCase{"CellThatIsANumberReadsAsItsText", "fr", kNone, "star", "5", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lookup, ACellThatIsNotATextIsLoggedOnce) {
+  director().device().setLanguageCode("en");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ZentuMultiLanguageString("star"), "");
+  EXPECT_EQ(log_.count("not a text"), 1);
+}
 
 TEST_F(Lookup, ReadsTheTableAfreshOnEveryCall) {
   director().device().setLanguageCode("en");

@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         EffectCase{"StarNextFrame", false, {300, 200}, 0, "PARTICLE.mp3", "star_tex.png", false, 99990},
         EffectCase{"StarAfterASecond", false, {40, 700}, 1.0f, "PARTICLE.mp3", "star_tex.png", false, 99990},
         EffectCase{"DoneIgnoresThePoint", true, {300, 200}, 0.5f, "particle1.mp3", "done_tex.png", true, 1000},
-        EffectCase{"DoneNextFrame", true, {0, 0}, 0, "particle1.mp3", "done_tex.png", true, 1000}));
+        EffectCase{"DoneNextFrame", true, {0, 0}, 0, "particle1.mp3", "done_tex.png", true, 1000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PendingCase {
   const char* name;
@@ -157,7 +158,8 @@ TEST_P(PendingRequestTest, SecondRequestWithinTheDelayShowsOnceAtTheFirstsTime) 
 INSTANTIATE_TEST_SUITE_P(Orders, PendingRequestTest,
                          ::testing::Values(PendingCase{"StarThenLongerDone", false, 1.0f, true, 3.0f},
                                            PendingCase{"DoneThenShorterStar", true, 1.0f, false, 0.2f},
-                                           PendingCase{"StarThenStar", false, 2.0f, false, 0}));
+                                           PendingCase{"StarThenStar", false, 2.0f, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParticleSetupTest, RequestsAfterTheTimerFiredEachShowAndStayAsChildren) {
   for (int i = 0; i < 5; ++i) {

@@ -171,6 +171,39 @@ TEST(ScrollLayer, SwipeTurnsAPageOnlyBeyondASixthOfThePageWidth) {
   }
 }
 
+// Points far outside the window once overflowed the strip's int conversions (undefined
+// behaviour; on x86 a swipe to -3e9 read as one to the right).
+TEST(ScrollLayer, TouchesFarOutsideTheWindowCountByTheirDirection) {
+  struct Case {
+    const char* name;
+    int page;
+    float downX, moveX, upX;
+    int expectedPage;
+  };
+  const Case cases[] = {
+      {"UpFarLeftTurnsToTheNextPage", 1, 600, 500, -3e9f, 2},
+      {"UpFarRightTurnsToThePreviousPage", 5, 600, 700, 3e9f, 4},
+      {"MoveBeyondFloatsEndsWhereTheFingerLifts", 3, 600, 1e38f, 600, 3},
+      {"DownFarOffStartsNoDrag", 3, 3e9f, 3e9f, 3e9f, 3},
+      {"DownFarOffToTheLeftStartsNoDrag", 3, -3e9f, -3e9f, 600, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChooserDriver d;
+    Running_View = 3;  // instant snap-back
+    d.openReady(14, c.page);
+    d.down(c.downX, ChooserDriver::kCentreButton.y);
+    d.frames(1);
+    d.move(c.moveX, ChooserDriver::kCentreButton.y);
+    d.frames(1);
+    d.up(c.upX, ChooserDriver::kCentreButton.y);
+    d.advance(0.4);
+    EXPECT_EQ(d.strip()->currentPage(), c.expectedPage);
+    EXPECT_EQ(d.strip()->positionX(), restX(c.expectedPage));
+    EXPECT_EQ(d.strip()->touchState(), StripTouchState::Idle);
+  }
+}
+
 TEST(ScrollLayer, StripFollowsTheFingerFromItsRestPosition) {
   ChooserDriver d;
   d.openReady(14, 3);

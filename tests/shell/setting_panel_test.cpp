@@ -109,7 +109,8 @@ TEST_P(SoundPictureAtBuildTest, SoundItemShowsTheCurrentState) {
 INSTANTIATE_TEST_SUITE_P(Flags, SoundPictureAtBuildTest,
                          ::testing::Values(SoundPictureCase{0, "Zq_sound-on.png"},
                                            SoundPictureCase{1, "Zq_sound-off.png"},
-                                           SoundPictureCase{5, "Zq_sound-off.png"}));
+                                           SoundPictureCase{5, "Zq_sound-off.png"}),
+                         [](const auto& info) { return "SoundFlag" + std::to_string(info.param.soundFlag); });
 
 // Unfolding and folding ---------------------------------------------------------------------------------
 
@@ -279,7 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
     Flags, SoundSwitchTest,
     ::testing::Values(SoundSwitchCase{0, 1, 0.0f, 0.5f, "Zq_sound-off.png"},  // effects still play
                       SoundSwitchCase{1, 0, 0.2f, 1.0f, "Zq_sound-on.png"},
-                      SoundSwitchCase{5, 5, 0.0f, 0.5f, "Zq_sound-off.png"}));
+                      SoundSwitchCase{5, 5, 0.0f, 0.5f, "Zq_sound-off.png"}),
+    [](const auto& info) {
+      return "From" + std::to_string(info.param.flagBefore) + "To" + std::to_string(info.param.flagAfter);
+    });
 
 // Share -------------------------------------------------------------------------------------------------
 

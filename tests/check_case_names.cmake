@@ -1,0 +1,23 @@
+# Fails when a parameterised test of the given binaries has a case without a name of its
+# own: GoogleTest then numbers it ("/3"), and test lists show its value's raw bytes.
+# Run as: cmake -DBINARIES="a;b" -P check_case_names.cmake
+set(unnamed "")
+foreach(binary IN LISTS BINARIES)
+  execute_process(COMMAND "${binary}" --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${binary} --gtest_list_tests failed")
+  endif()
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(suite "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ ].*)\\.")
+      set(suite "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^  ([^ ]+/[0-9]+)( |$)")
+      list(APPEND unnamed "${suite}.${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endforeach()
+if(unnamed)
+  list(JOIN unnamed "\n  " shown)
+  message(FATAL_ERROR "cases without a name generator:\n  ${shown}")
+endif()
