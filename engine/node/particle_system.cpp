@@ -171,7 +171,7 @@ bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::strin
 
   // Not a designer key: a file of short puffs says so itself, so that a game that starts
   // one per touch event leaves no finished systems behind.
-  autoRemoveOnFinish_ = number(dict, "autoRemoveOnFinish") != 0;
+  autoRemoveOnFinish_ = f.number("autoRemoveOnFinish") != 0;
 
   loadTexture(dict, nameForLog);
 
