@@ -32,7 +32,7 @@ constexpr LevelFrameRow kRows[] = {
     {7, "phase7_pictopic", "Tovimarel_PictureToPicture", &ph7_settingBtns, 505, 100, kOn, "KPAHCT", HintForm::Lock, 4, kKeeps, "find the matching shapes.mp3", 0},
     {8, "phase8_playing_view", "Tovimarel_PlayingView", &ph8_settingBtns, 505, 100, kOn, "KPCHAT", HintForm::VoiceLock, 3, kStops, "drag the shapes according to instructions .mp3", 0},
     {9, "phase9_puzzle", "Tovimarel_PlayingView", &ph9_settingBtns, 505, 200, kOff, "KHCATP", HintForm::Standard, 2, kStops, "drag the shapes on their shadows.mp3", 0},
-    {10, "Phase10_Removeshapes", "Tovimarel_RemoveTheShape", &ph10_settingBtns, 505, 100, kOff, "KTA+CHP", HintForm::Standard, 2, kKeeps, "remove the obstacles.mp3", 3},
+    {10, "Phase10_Removeshapes", "Tovimarel_RemoveTheShape", &ph10_settingBtns, 505, 100, kOff, "KTA+CH+P", HintForm::Standard, 2, kKeeps, "remove the obstacles.mp3", 3},
     {11, "DozeduMathShapes", nullptr, &ph11_settingBtns, 505, 100, kOff, "KPCHT", HintForm::Standard, 2, kStops, "drag the shapes to the shadows.mp3", 0},
     {12, "phase12_train", "Tovimarel_TrainView", &ph12_settingBtns, 505, 100, kOn, "AKPCTH", HintForm::Standard, 2, kStops, "drag the shapes on their objects.mp3", 0},
     {13, "phase13_alphatopic", "Tovimarel_AlphaToPicture", &ph13_settingBtns, 505, 100, kOn, "KMAPHCT", HintForm::Lock, 5, kStops, "match the words with their respective shapes.mp3", 0},

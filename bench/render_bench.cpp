@@ -19,10 +19,13 @@
 #include "engine/node/label.h"
 #include "engine/node/render_texture.h"
 #include "engine/node/scene.h"
+#include "engine/node/skeleton.h"
 #include "engine/node/sprite.h"
 #include "engine/services/file_system.h"
 #include "engine/input/input_events.h"
 #include "engine/time/director.h"
+#include "action/Phase10_Removeshapes.h"
+#include "action/Zq_Phase_2_File.h"
 #include "action/phase12_train.h"
 #include "puzzles/DozeduMathShapes.h"
 #include "matching/phase3_find_the_shape.h"
@@ -339,6 +342,68 @@ void BM_Level6BusiestFrame(benchmark::State& state) {
   d.reset();
 }
 BENCHMARK(BM_Level6BusiestFrame)->ArgName("end")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Level 10, 3.2 s after the last blast, just before the chooser: the road at the goal, the
+// monkey jumping and the done particles flying.
+void BM_Level10BusiestFrame(benchmark::State& state) {
+  auto renderer = startWithPack(state);
+  if (!renderer) return;
+  Director& d = Director::instance();
+  d.runWithScene(Phase10_Removeshapes::scene());
+  d.advance(4.1);
+  auto* level = dynamic_cast<Phase10_Removeshapes*>(d.runningScene()->children().front().get());
+  for (int kind : {1, 2, 3, 4, 5, 6}) {
+    for (int before = 0; before != level->worldOffset();) {
+      before = level->worldOffset();
+      level->moveContain();
+      d.advance(0.2);
+    }
+    level->Btnclick(level->button(kind));
+    for (int f = 0; f < 150 && level->obstacle(kind - 1)->scaleX() != 0; ++f) d.runFrames(1);
+    if (kind < 6) d.advance(2.1);
+  }
+  if (level->obstacle(5)->scaleX() != 0) state.SkipWithError("the pentagon was not blasted");
+  d.advance(3.2);
+  if (!dynamic_cast<Phase10_Removeshapes*>(d.runningScene()->children().front().get()))
+    state.SkipWithError("the level has ended");
+  drawFrozen(state, *renderer);
+  d.reset();
+}
+BENCHMARK(BM_Level10BusiestFrame)->Unit(benchmark::kMillisecond);
+
+// Level 2, 1.2 s after the end began: the garden, the tree, the set table, both pets and the
+// done particles at their thickest.
+void BM_Level2BusiestFrame(benchmark::State& state) {
+  auto renderer = startWithPack(state);
+  if (!renderer) return;
+  Director& d = Director::instance();
+  d.runWithScene(Zq_Phase_2_File::scene());
+  d.advance(1.1);
+  auto* level = dynamic_cast<Zq_Phase_2_File*>(d.runningScene()->children().front().get());
+  const int kinds[] = {1, 1, 2, 3, 3};
+  for (int t = 0; t < 5; ++t) {
+    Sprite* outline = level->outline(t);
+    drag(level->icon(kinds[t])->position(), outline->parent()->convertToWorldSpace(outline->position()));
+  }
+  d.advance(1.1);
+  for (int cup = 1; cup <= 2; ++cup) {
+    SkeletonAnimation* pet = cup == 1 ? level->dog() : level->cat();
+    const SkeletonAnimation::BonePose* mouth = pet->findBone("mouth");
+    if (!mouth) {
+      state.SkipWithError("a pet without a mouth");
+      return;
+    }
+    drag(level->cup(cup)->position(), pet->convertToWorldSpace(mouth->toNode.apply(Point{0, 0})));
+    d.advance(2.1);
+  }
+  if (!level->dogDrank() || !level->catDrank()) state.SkipWithError("the pets did not drink");
+  d.advance(5.0 - 2.1 + 1.2);
+  if (!dynamic_cast<Zq_Phase_2_File*>(d.runningScene()->children().front().get()))
+    state.SkipWithError("the level has ended");
+  drawFrozen(state, *renderer);
+  d.reset();
+}
+BENCHMARK(BM_Level2BusiestFrame)->Unit(benchmark::kMillisecond);
 
 // Level 1 with its six shapes out and one dragged across the board for a second: the
 // thickest trail of soap bubbles (one puff per move), the blinking shapes, the pulsing menu

@@ -1,8 +1,12 @@
 #include "window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 
+#include "engine/backend/gles/gles_resources.h"
+#include "engine/base/log.h"
 #include "engine/input/input_events.h"
 #include "engine/time/director.h"
 #include "trace.h"
@@ -11,6 +15,45 @@ namespace {
 
 // The mouse is finger 0; real fingers get 1, 2, ...
 constexpr int kMouseFinger = 0;
+
+constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+
+SDL_Window* createWindow(Uint32 extraFlags) {
+  return SDL_CreateWindow("Tovimarel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                          GameWindow::kWidth, GameWindow::kHeight, kWindowFlags | extraFlags);
+}
+
+bool softwareAsked() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return driver && std::strcmp(driver, "software") == 0;
+}
+
+// A window with a current GL ES 2 context and a renderer drawing into it; false (window,
+// context and renderer null) when the machine offers none.
+bool openForGles(SDL_Window*& window, SDL_GLContext& context,
+                 std::unique_ptr<engine::GlesRenderer>& renderer) {
+  window = nullptr;
+  context = nullptr;
+  if (softwareAsked()) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  window = createWindow(SDL_WINDOW_OPENGL);
+  if (window) context = SDL_GL_CreateContext(window);
+  if (context) {
+    SDL_GL_SetSwapInterval(1);
+    renderer = engine::GlesRenderer::createForScreen();
+  }
+  if (renderer) return true;
+  engine::log("runner: no OpenGL ES 2 for the window (%s); drawing with SDL's renderer",
+              SDL_GetError());
+  if (context) SDL_GL_DeleteContext(context);
+  if (window) SDL_DestroyWindow(window);
+  SDL_GL_ResetAttributes();
+  window = nullptr;
+  context = nullptr;
+  return false;
+}
 
 }  // namespace
 
@@ -21,9 +64,15 @@ std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
   }
   // Pictures are stretched to the window: smooth them.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_Window* window =
-      SDL_CreateWindow("Tovimarel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<engine::GlesRenderer> gles;
+  if (openForGles(window, context, gles)) {
+    engine::log("runner: drawing through OpenGL ES (%s)",
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return std::unique_ptr<GameWindow>(new GameWindow(window, context, std::move(gles), nullptr));
+  }
+  window = createWindow(0);
   if (!window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -36,14 +85,22 @@ std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  return std::unique_ptr<GameWindow>(new GameWindow(window, std::move(renderer)));
+  return std::unique_ptr<GameWindow>(new GameWindow(window, nullptr, nullptr, std::move(renderer)));
 }
 
-GameWindow::GameWindow(SDL_Window* window, std::unique_ptr<engine::SdlRenderer> renderer)
-    : window_(window), renderer_(std::move(renderer)) {}
+GameWindow::GameWindow(SDL_Window* window, SDL_GLContext context,
+                       std::unique_ptr<engine::GlesRenderer> gles,
+                       std::unique_ptr<engine::SdlRenderer> renderer)
+    : window_(window), context_(context), gles_(std::move(gles)), renderer_(std::move(renderer)) {}
 
 GameWindow::~GameWindow() {
   renderer_.reset();
+  gles_.reset();
+  if (context_) {
+    // The game's GL objects go with the context they were made in.
+    engine::GlesResources::instance().release();
+    SDL_GL_DeleteContext(context_);
+  }
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -56,6 +113,11 @@ engine::Size GameWindow::drawableSize() const {
   SDL_GetWindowSize(window_, &w, &h);
 #endif
   return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+}
+
+engine::Renderer& GameWindow::renderer() {
+  if (gles_) return *gles_;
+  return *renderer_;
 }
 
 engine::Point GameWindow::toView(float x, float y) const {
@@ -189,6 +251,7 @@ void GameWindow::run(TraceWriter* trace) {
   double next = static_cast<double>(SDL_GetPerformanceCounter());
   while (pollEvents()) {
     director.mainLoop();
+    if (gles_) SDL_GL_SwapWindow(window_);
     if (trace) trace->afterFrame();
 
     const double interval = director.animationInterval() * frequency;

@@ -2,6 +2,10 @@
 // The game's window: 1024 x 768 at first, resizable, the design stretched to fit. Mouse
 // and touch are touches, Escape, Backspace and the Android back key are the back key,
 // losing and regaining focus are background and foreground.
+//
+// Frames are drawn through OpenGL ES 2 (the game library's renderer on a device) where the
+// machine offers a GL ES context for the window, else by SDL's renderer; asking SDL for its
+// software renderer (SDL_RENDER_DRIVER=software) also keeps GL ES out.
 
 #include <map>
 #include <memory>
@@ -9,8 +13,10 @@
 
 #include <SDL.h>
 
+#include "engine/backend/gles/gles_renderer.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/base/geometry.h"
+#include "engine/node/renderer.h"
 
 class TraceWriter;
 
@@ -33,7 +39,9 @@ class GameWindow {
   /// The SDL window; owned by this object.
   SDL_Window* sdlWindow() const { return window_; }
   /// The renderer drawing into the window; owned by it.
-  engine::SdlRenderer& renderer() { return *renderer_; }
+  engine::Renderer& renderer();
+  /// True when frames are drawn through OpenGL ES.
+  bool drawsWithGles() const { return gles_ != nullptr; }
   /// Shows a modal message box over the window. Main thread.
   void showMessageBox(const std::string& title, const std::string& text);
 
@@ -46,7 +54,9 @@ class GameWindow {
   void run(TraceWriter* trace);
 
  private:
-  GameWindow(SDL_Window* window, std::unique_ptr<engine::SdlRenderer> renderer);
+  GameWindow(SDL_Window* window, SDL_GLContext context,
+             std::unique_ptr<engine::GlesRenderer> gles,
+             std::unique_ptr<engine::SdlRenderer> renderer);
 
   void handle(const SDL_Event& event);
   void handleWindowEvent(const SDL_WindowEvent& event);
@@ -56,6 +66,8 @@ class GameWindow {
   void cancelTouches();
 
   SDL_Window* window_;
+  SDL_GLContext context_ = nullptr;  // with gles_
+  std::unique_ptr<engine::GlesRenderer> gles_;
   std::unique_ptr<engine::SdlRenderer> renderer_;
   bool mouseDown_ = false;
   engine::Point mouseAt_;

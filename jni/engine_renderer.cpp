@@ -1,6 +1,6 @@
-// The engine glue the Java part's renderer drives the game through: paths (and, for a
-// Java part that cannot tell the device's language when asked, the language) before the
-// first surface, then frames, touches, the back key, pause and resume.
+// The engine glue the Java part's renderer drives the game through: paths, where analytics
+// hits go (and, for a Java part that cannot tell the device's language when asked, the
+// language) before the first surface, then frames, touches, the back key, pause and resume.
 // Frames run on the renderer's (GL) thread; input and lifecycle calls only queue events
 // and may come from any thread.
 
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "GoogleAnalytics.h"
 #include "jni_text.h"
 #include "engine/base/log.h"
 #include "engine/input/input_events.h"
@@ -71,6 +72,13 @@ JNIEXPORT void JNICALL Java_org_tovimarel_engine_EngineRenderer_nativeSetLanguag
                                                                                   jclass,
                                                                                   jstring code) {
   engine::Director::instance().device().setLanguageCode(jni_glue::text(env, code).value_or(""));
+}
+
+/// Where the analytics hits go: a host with an optional ":port" ("127.0.0.1:8080"), or "off";
+/// before the first nativeInit. Null or a text that is no host name turns them off.
+JNIEXPORT void JNICALL Java_org_tovimarel_engine_EngineRenderer_nativeSetAnalyticsHost(
+    JNIEnv* env, jclass, jstring host) {
+  setAnalyticsHost(jni_glue::text(env, host).value_or(""));
 }
 
 JNIEXPORT void JNICALL Java_org_tovimarel_engine_EngineRenderer_nativeRender(JNIEnv*, jclass) {

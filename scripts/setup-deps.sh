@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   fonts-noto-core fonts-noto-cjk fonts-comfortaa fonts-quicksand
   openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth
   python3 librsvg2-bin festival festvox-us-slt-hts sox libsox-fmt-mp3 lame

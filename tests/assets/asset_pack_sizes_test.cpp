@@ -102,6 +102,25 @@ constexpr SizeRule kRules[] = {
     {"phase1_DS_Rectangle_Open_Eyes.png", 0, 0, 100, 100, 180, 140, "six shapes on the board"},
     {"phase1_DS_Square_Open_Eyes.png", 0, 0, 100, 100, 180, 140, "six shapes on the board"},
     {"phase1_DS_tri_Open_Eyes.png", 0, 0, 100, 100, 180, 140, "six shapes on the board"},
+    // Level 10: the road is four tiles 2048 apart; the barrier reaches from the road (y 280)
+    // over the bullet's line (y 430, the bullet 44 high) when centred at y 347; the panel at
+    // 0.9 holds the buttons, which are at least 131 apart.
+    {"Phase10_Removeshapes_bg-ipad.png", 0, 0, 2048, 768, 2048, 768, "a tile of the road"},
+    {"Geo_Phase10_tree_stand.png", 0, 0, 100, 210, 300, 300, "across the bullet's line"},
+    {"Geo_Phase10_panel.png", 0, 0, 930, 140, 1100, 260, "holds the six buttons"},
+    {"Geo_Phase10_triangle1Big.png", 0, 0, 80, 80, 140, 140, "a sign, and the triangle's button"},
+    {"Geo_Phase10_square1.png", 0, 0, 80, 80, 130, 130, "the panel's buttons"},
+    {"Geo_Phase10_circle1.png", 0, 0, 80, 80, 130, 130, "the panel's buttons"},
+    {"Geo_Phase10_rectangle1.png", 0, 0, 80, 80, 130, 130, "the panel's buttons"},
+    {"Geo_Phase10_pentagon1.png", 0, 0, 80, 80, 130, 130, "the panel's buttons"},
+    {"Geo_Phase10_oval1.png", 0, 0, 80, 80, 130, 130, "the panel's buttons"},
+    // Level 2: the icons hang 110 points apart and stay a finger's target; the hint at (160,
+    // 700) keeps clear of the square's icon at (71, 677).
+    {"Phase_2_ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
+    {"Phase_2_square.png", 0, 0, 44, 44, 100, 100, "the tree's icons"},
+    {"Phase_2_rectangle2.png", 0, 0, 44, 44, 108, 100, "the tree's icons"},
+    {"Phase_2_oval2.png", 0, 0, 44, 44, 108, 100, "the tree's icons"},
+    {"Phase_2_bgbtn.png", 0, 0, 60, 60, 108, 108, "behind the icons"},
 };
 
 engine::Image picture(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -299,17 +300,11 @@ bool threw(JNIEnv* env, const std::string& call) {
   return true;
 }
 
-// What every call does first: checks it, attaches the thread, finds the class and its
-// static method. make(env, clazz, id) runs only when all of that worked.
+// Attaches the thread, finds the class and its static method; make(env, clazz, id) runs
+// only when all of that worked.
 template <class Make>
-void withStaticMethod(const std::string& className, const std::string& method,
-                      const std::string& signature, size_t argCount, JavaResult result,
-                      Make&& make) {
-  const std::string problem = javaCallProblem(className, method, signature, argCount, result);
-  if (!problem.empty()) {
-    log("%s", problem.c_str());
-    return;
-  }
+void withStaticMethodFound(const std::string& className, const std::string& method,
+                           const std::string& signature, Make&& make) {
   const char* cls = className.c_str();
   const char* name = method.c_str();
   JavaVM* vm = javaVM();
@@ -340,6 +335,19 @@ void withStaticMethod(const std::string& className, const std::string& method,
     return;
   }
   make(env, jclazz, id);
+}
+
+// What every call of the bridge does first: checks it, then as withStaticMethodFound().
+template <class Make>
+void withStaticMethod(const std::string& className, const std::string& method,
+                      const std::string& signature, size_t argCount, JavaResult result,
+                      Make&& make) {
+  const std::string problem = javaCallProblem(className, method, signature, argCount, result);
+  if (!problem.empty()) {
+    log("%s", problem.c_str());
+    return;
+  }
+  withStaticMethodFound(className, method, signature, std::forward<Make>(make));
 }
 
 class JniBridge : public JavaBridge {
@@ -446,5 +454,48 @@ void setJavaVM(JavaVM* vm) {
 JavaVM* javaVM() { return gVm.load(); }
 
 std::unique_ptr<JavaBridge> makeJniBridge() { return std::make_unique<JniBridge>(); }
+
+std::string javaVoidSignatureOf(const std::vector<JavaArg>& args) {
+  std::string signature = "(";
+  for (const JavaArg& arg : args) {
+    switch (arg.kind) {
+      case JavaArg::Kind::String: signature += "Ljava/lang/String;"; break;
+      case JavaArg::Kind::Boolean: signature += "Z"; break;
+      case JavaArg::Kind::Int: signature += "I"; break;
+      case JavaArg::Kind::Float: signature += "F"; break;
+    }
+  }
+  return signature + ")V";
+}
+
+void callStaticVoid(const std::string& className, const std::string& method,
+                    const std::vector<JavaArg>& args) {
+  if (!isJavaClassName(className) || method.empty()) {
+    log("JavaBridge: cannot call \"%s\".\"%s\": not a class name in slash form and a method",
+        className.c_str(), method.c_str());
+    return;
+  }
+  const std::string call = className + "." + method;
+  withStaticMethodFound(className, method, javaVoidSignatureOf(args),
+                        [&](JNIEnv* env, jclass clazz, jmethodID id) {
+    std::vector<std::string> texts;
+    for (const JavaArg& arg : args)
+      if (arg.kind == JavaArg::Kind::String) texts.push_back(arg.text);
+    const StringArgs strings(env, texts, call);
+    if (!strings.ok()) return;
+    std::vector<jvalue> values(args.size() + 1);  // never empty: some VMs read it anyway
+    size_t nextString = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+      switch (args[i].kind) {
+        case JavaArg::Kind::String: values[i] = strings.values()[nextString++]; break;
+        case JavaArg::Kind::Boolean: values[i].z = args[i].boolean ? JNI_TRUE : JNI_FALSE; break;
+        case JavaArg::Kind::Int: values[i].i = static_cast<jint>(args[i].integer); break;
+        case JavaArg::Kind::Float: values[i].f = static_cast<jfloat>(args[i].real); break;
+      }
+    }
+    env->CallStaticVoidMethodA(clazz, id, values.data());
+    threw(env, call);
+  });
+}
 
 }  // namespace engine

@@ -16,6 +16,8 @@
 #include <jni.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/services/java_bridge.h"
 
@@ -31,5 +33,32 @@ JavaVM* javaVM();
 
 /// A bridge that calls through the VM kept by setJavaVM() at the time of each call.
 std::unique_ptr<JavaBridge> makeJniBridge();
+
+/// One argument of a typed static call: a java.lang.String, a boolean, an int or a float.
+struct JavaArg {
+  enum class Kind { String, Boolean, Int, Float };
+  Kind kind = Kind::String;
+  std::string text;  ///< Kind::String, UTF-8
+  bool boolean = false;
+  int integer = 0;
+  float real = 0;
+
+  static JavaArg string(std::string value) { return {Kind::String, std::move(value)}; }
+  static JavaArg of(bool value) { return {Kind::Boolean, {}, value}; }
+  static JavaArg of(int value) { return {Kind::Int, {}, false, value}; }
+  static JavaArg of(float value) { return {Kind::Float, {}, false, 0, value}; }
+};
+
+/// The JNI signature of a static void method taking args in order:
+/// (string, true, 3) gives "(Ljava/lang/String;ZI)V".
+std::string javaVoidSignatureOf(const std::vector<JavaArg>& args);
+
+/// Calls className.method (slash form), a static void method taking args in order (its
+/// signature is javaVoidSignatureOf(args)), through the VM kept by setJavaVM(), as the JNI
+/// bridge makes its calls: the thread attached when needed, the app's class loader asked
+/// for a class FindClass does not know, a failed lookup or a thrown exception logged and
+/// cleared. Any thread.
+void callStaticVoid(const std::string& className, const std::string& method,
+                    const std::vector<JavaArg>& args);
 
 }  // namespace engine

@@ -1,10 +1,8 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/sdl_fonts.h"
+#include "engine/backend/sdl/sdl_picture.h"
 #include "engine/backend/sdl/software_blit.h"
 #include "engine/base/log.h"
 #include "engine/node/label.h"
@@ -32,7 +31,6 @@
 namespace engine {
 namespace {
 
-constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int kPlaceholderFontPoints = 12;
 constexpr SDL_Color kPlaceholderFill{128, 128, 128, 255};
 constexpr SDL_Color kPlaceholderOutline{255, 0, 255, 255};
@@ -43,20 +41,6 @@ constexpr std::uint64_t kTextKeepFrames = 300;
 // must not overflow.
 constexpr float kFarPixels = 1e6f;
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-
-// A picture decoded for drawing, kept in the Texture's backend slot and shared by every
-// renderer (each makes its own SDL texture from it).
-struct SdlPicture {
-  SDL_Surface* surface = nullptr;  // kSurfaceFormat; null when the picture cannot be decoded
-  bool opaque = false;             // every pixel has alpha 255
-  SDL_Rect shown{};                // holds every pixel that is not wholly clear
-  SdlPicture() = default;
-  SdlPicture(const SdlPicture&) = delete;
-  SdlPicture& operator=(const SdlPicture&) = delete;
-  ~SdlPicture() {
-    if (surface) SDL_FreeSurface(surface);
-  }
-};
 
 // An SDL texture with its size in texels and whether every texel is opaque; pixels is the
 // picture it was made from (kept by the Texture), when there is one, and shown the part of
@@ -75,74 +59,6 @@ struct Drawable {
 struct Texels {
   float x0, y0, x1, y1;
 };
-
-// Whether every pixel of the picture is opaque, and the part holding its not wholly clear
-// ones (the whole picture when it cannot be read).
-void scanAlpha(SdlPicture& picture) {
-  SDL_Surface* surface = picture.surface;
-  picture.opaque = false;
-  picture.shown = {0, 0, surface->w, surface->h};
-  if (SDL_LockSurface(surface) != 0) return;
-  const Uint32 mask = surface->format->Amask;
-  bool opaque = true;
-  int minX = surface->w, minY = surface->h, maxX = -1, maxY = -1;
-  for (int y = 0; y < surface->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                      static_cast<ptrdiff_t>(y) * surface->pitch);
-    for (int x = 0; x < surface->w; ++x) {
-      const Uint32 alpha = row[x] & mask;
-      if (alpha != mask) opaque = false;
-      if (alpha != 0) {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = y;
-      }
-    }
-  }
-  SDL_UnlockSurface(surface);
-  picture.opaque = opaque;
-  picture.shown =
-      maxX < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
-}
-
-SDL_Surface* blankSurface(int w, int h) {
-  return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kSurfaceFormat);
-}
-
-std::shared_ptr<SdlPicture> decodePicture(const Texture& texture) {
-  auto picture = std::make_shared<SdlPicture>();
-  FileSystem& files = Director::instance().fileSystem();
-  const std::string& name = texture.fileName();
-  auto bytes = files.readBytes(name);
-  if (!bytes) {
-    // Declared in memory without a file: a white picture, so the node's colour shows.
-    picture->surface = blankSurface(1, 1);
-    if (picture->surface) {
-      SDL_FillRect(picture->surface, nullptr,
-                   SDL_MapRGBA(picture->surface->format, 255, 255, 255, 255));
-      picture->shown = {0, 0, 1, 1};
-    }
-    picture->opaque = true;
-    return picture;
-  }
-  SDL_Surface* loaded = nullptr;
-  if (bytes->size() <= static_cast<size_t>(INT_MAX)) {
-    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
-      loaded = IMG_Load_RW(rw, 1);
-  }
-  if (loaded) {
-    picture->surface = SDL_ConvertSurfaceFormat(loaded, kSurfaceFormat, 0);
-    SDL_FreeSurface(loaded);
-  }
-  if (!picture->surface) {
-    files.logOnce("renderer: cannot decode picture \"" + name + "\" (" + IMG_GetError() +
-                  "); drawn as a placeholder");
-    return picture;
-  }
-  scanAlpha(*picture);
-  return picture;
-}
 
 Uint8 toByte(float unit) {
   if (!(unit > 0)) return 0;
@@ -296,11 +212,7 @@ struct SdlRenderer::Impl {
   // The SDL texture of a picture; no texture when it is to be drawn as a placeholder.
   Drawable textureFor(Texture& texture) {
     if (texture.isPlaceholder()) return {};
-    auto picture = std::static_pointer_cast<SdlPicture>(texture.backendData());
-    if (!picture) {
-      picture = decodePicture(texture);
-      texture.setBackendData(picture);
-    }
+    std::shared_ptr<SdlPicture> picture = pictureOf(texture);
     if (!picture->surface) return {};
     TextureEntry& entry = textures[&texture];
     // A texture reloaded by the cache, or a new one at a dead one's address, has another

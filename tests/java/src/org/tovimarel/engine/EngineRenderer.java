@@ -18,10 +18,20 @@ public final class EngineRenderer {
      */
     public static native void nativeSetLanguage(String code);
 
-    /** The GL surface was created, size in pixels: the first call launches the game. */
+    /**
+     * Where the analytics hits go, a host with an optional ":port", or "off"; before the first
+     * nativeInit.
+     */
+    public static native void nativeSetAnalyticsHost(String host);
+
+    /**
+     * The GL surface was created, size in pixels, its context current on the calling thread:
+     * the first call launches the game; a later one (the context was lost) reloads what the
+     * GPU held.
+     */
     public static native void nativeInit(int width, int height);
 
-    /** Runs one frame. */
+    /** Runs one frame and draws it into the current context. */
     public static native void nativeRender();
 
     /** One finger down, in view pixels (y down). */
