@@ -82,6 +82,22 @@ const LevelFrameRow& levelFrameRow(int level) {
 
 // Shared rules -------------------------------------------------------------------------------
 
+namespace {
+
+void pauseTree(engine::Node& node) {
+  node.pauseSchedulerAndActions();
+  for (const engine::RefPtr<engine::Node>& child : node.children()) pauseTree(*child);
+}
+
+}  // namespace
+
+void leaveForLevelChooser(engine::Node& node) {
+  engine::Director::instance().replaceScene(LevelScreen::scene());
+  engine::Node* root = &node;
+  while (root->parent()) root = root->parent();
+  pauseTree(*root);
+}
+
 bool runUnlockStep() {
   if (LevelNo1 != Running_View) return false;
   ++LevelNo1;
@@ -220,7 +236,7 @@ void LevelLayer::hidePromotion() { demoClass::ZentuPromotion_HideMoreButton(); }
 
 void LevelLayer::keyBackClicked() {
   audio().stopAllEffects();
-  engine::Director::instance().replaceScene(LevelScreen::scene());
+  leaveForLevelChooser(*this);
 }
 
 void LevelLayer::ScaleMyView_Init() { applyViewScaleAtBuild(*this); }

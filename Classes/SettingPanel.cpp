@@ -185,7 +185,7 @@ void SettingPanel::Menu(engine::MenuItem* item) {
   audio().stopAllEffects();
   audio().playEffect(kClickSound, false);
   Menu_Open_Close = kPanelFolded;
-  engine::Director::instance().replaceScene(LevelScreen::scene());
+  leaveForLevelChooser(*this);
 }
 
 void SettingPanel::Sound(engine::MenuItem* item) {

@@ -380,6 +380,31 @@ INSTANTIATE_TEST_SUITE_P(Levels, HintStartGuardTest,
 
 // Back key ---------------------------------------------------------------------------------------
 
+// The storm found this: a back key pressed in the frame in which a level builds its next
+// picture (level 3 replaces its own scene for each one) was lost, as the level's own scene
+// change came later in that frame; so was a press of the gear panel's menu button.
+TEST_F(LevelDriverTest, LeavingForTheChooserWinsOverTheLevelsOwnSceneChangeInThatFrame) {
+  for (const bool byPanel : {false, true}) {
+    SCOPED_TRACE(byPanel ? "gear panel menu" : "back key");
+    TestLevel* level = bootLevel();
+    SettingPanel* panel = find<SettingPanel>();
+    ASSERT_NE(panel, nullptr);
+    if (byPanel) {
+      tap(panel->gearItem());
+      advance(1.0);
+      down(GameDriver::centreOf(*panel->menuItem()));
+    }
+    // The level's next picture is due in the coming frame, the one that takes the press.
+    level->scheduleOnce([](float) { Director::instance().replaceScene(makeLevelScene<TestLevel>()); }, 0,
+                        "next picture");
+    if (byPanel)
+      up(GameDriver::centreOf(*panel->menuItem()));
+    else
+      back();
+    EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
+  }
+}
+
 TEST_F(LevelDriverTest, BackKeySilencesTheVoiceBeforeTheLevelChooserReplacesTheLevel) {
   TestLevel* level = bootLevel(&levelFrameRow(5));
   down(level_test::kHintAt);
