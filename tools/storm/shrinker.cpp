@@ -46,6 +46,7 @@ int Shrinker::firstFailing(const std::vector<std::vector<Event>>& lists) {
     for (size_t k = 0; k < where.size(); ++k) {
       const bool failed = k < fails.size() && fails[k];
       tried_[toText(lists[where[k]])] = failed;
+      reproduced_ = reproduced_ || failed;
       known[where[k]] = failed ? 1 : 0;
     }
     for (size_t i = start; i < std::min(lists.size(), start + static_cast<size_t>(width_)); ++i)
@@ -72,7 +73,8 @@ std::vector<std::vector<Event>> Shrinker::units(const std::vector<Event>& events
   return out;
 }
 
-// Tails that start at an enter line, the shortest first, doubling their length in rounds.
+// Tails that start at an enter line, the shortest first, doubling their length in rounds;
+// the whole list last.
 std::vector<Event> Shrinker::tails(const std::vector<Event>& events) {
   std::vector<size_t> starts;
   for (size_t i = 1; i < events.size(); ++i)
@@ -83,6 +85,7 @@ std::vector<Event> Shrinker::tails(const std::vector<Event>& events) {
     tail.insert(tail.end(), events.begin() + static_cast<long>(starts[starts.size() - back]), events.end());
     lists.push_back(keepPossible(tail));
   }
+  if (lists.empty() || toText(lists.back()) != toText(events)) lists.push_back(events);
   const int found = firstFailing(lists);
   return found >= 0 ? lists[static_cast<size_t>(found)] : events;
 }

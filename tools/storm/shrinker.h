@@ -32,6 +32,9 @@ class Shrinker {
   int tries() const { return tries_; }
   /// True when time ran out before the shrinking was done.
   bool ranOutOfTime() const { return outOfTime_; }
+  /// True when some list it tried failed (so what shrink() returned is known to fail, not
+  /// only assumed to).
+  bool reproduced() const { return reproduced_; }
 
   /// The list split into its units: a touch from the first finger down to the last finger
   /// up (with what comes between), or a single line. Exposed for tests.
@@ -52,6 +55,7 @@ class Shrinker {
   std::map<std::string, bool> tried_;
   int tries_ = 0;
   bool outOfTime_ = false;
+  bool reproduced_ = false;
 };
 
 /// seed followed by the lines of parts, made possible, its waits joined.

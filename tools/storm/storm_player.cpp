@@ -109,6 +109,7 @@ void StormPlayer::send(const Event& input) {
 void StormPlayer::runFrames(long long n) {
   for (long long i = 0; i < n && !failed(); ++i) {
     const FrameCost cost = game_.frame();
+    if (frameObserver_) frameObserver_(cost);
     afterFrame(cost.cpuMs, cost.wallMs);
   }
 }
@@ -150,3 +151,4 @@ void StormPlayer::fail(std::string kind, std::string detail) {
 }
 
 }  // namespace storm
+

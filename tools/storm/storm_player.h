@@ -14,10 +14,9 @@
 #include "engine/base/geometry.h"
 #include "screen_probe.h"
 #include "storm_event.h"
+#include "storm_game.h"
 
 namespace storm {
-
-class StormGame;
 
 /// What went wrong, and where.
 struct Failure {
@@ -87,11 +86,15 @@ class StormPlayer {
 
   StormGame& game() { return game_; }
 
+  /// Called after each frame with its cost, before the checks (a benchmark draws it here).
+  void setFrameObserver(std::function<void(const FrameCost&)> observer) { frameObserver_ = std::move(observer); }
+
  private:
   void afterFrame(double cpuMs, double wallMs);
 
   StormGame& game_;
   PlayerOptions options_;
+  std::function<void(const FrameCost&)> frameObserver_;
   std::optional<Failure> failure_;
   long long inputs_ = 0;
   long long lines_ = 0;
