@@ -26,8 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKills = 1000;
-// Kills land from the start of the process (its launch writes the store) to well into play.
+// Most kills land in play, up to this long after the launch; the others during the start of
+// the process and its launch, which writes the store too.
 constexpr int kLatestKillMs = 250;
+constexpr double kKillsInLaunch = 0.15;
+constexpr double kLaunchSeconds = 60;
 
 struct Folder {
   Folder() {
@@ -70,14 +73,26 @@ TEST(SettingsUnderKills, AThousandKillsLeaveTheStoreReadableAndLevelNoNeverDown)
   ASSERT_FALSE(data.path.empty());
   std::mt19937 random(1);
   std::uniform_int_distribution<int> killAfterMs(0, kLatestKillMs);
+  std::bernoulli_distribution inLaunch(kKillsInLaunch);
+  double launchMs = 50;  // how long the last launch took, for kills that land in one
   int highest = -1;
   int rises = 0;
   for (int kill = 0; kill < kKills; ++kill) {
-    const int pid = storm::startChildQuietly(
-        {TOVIMAREL_STORM, "--until-killed", data.path, "--seed", std::to_string(kill + 1)});
+    int errors = -1;
+    const auto start = std::chrono::steady_clock::now();
+    const int pid = storm::startChildReadingErrors(
+        {TOVIMAREL_STORM, "--until-killed", data.path, "--seed", std::to_string(kill + 1)}, errors);
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+    if (inLaunch(random)) {
+      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(
+          std::uniform_real_distribution<double>(0, launchMs)(random)));
+    } else {
+      ASSERT_TRUE(storm::waitForLine(errors, "launched", kLaunchSeconds)) << "kill " << kill << ": no launch";
+      launchMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+    }
     ::kill(pid, SIGKILL);
+    ::close(errors);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)

@@ -26,4 +26,11 @@ ChildResult runChild(const std::vector<std::string>& argv, double timeoutSeconds
 /// Starts argv with its output thrown away, and returns its process id (or -1).
 int startChildQuietly(const std::vector<std::string>& argv);
 
+/// Starts argv with its standard output thrown away and its standard error into a pipe
+/// whose reading end goes to errorFd (the caller closes it); returns its process id (or -1).
+int startChildReadingErrors(const std::vector<std::string>& argv, int& errorFd);
+
+/// Reads fd until a line holding text has come or seconds have passed; true when it came.
+bool waitForLine(int fd, const std::string& text, double seconds);
+
 }  // namespace storm
