@@ -60,7 +60,9 @@ class JigsawDriver : public PuzzleDriver {
   Phase_4_jigsawpuzzle* level() const { return runningLayer<Phase_4_jigsawpuzzle>(); }
 
   /// Starts the level straight away, with level 4 the highest unlocked unless told otherwise.
-  Phase_4_jigsawpuzzle* bootLevel(int highest = 4) { return startLevel<Phase_4_jigsawpuzzle>(4, highest); }
+  Phase_4_jigsawpuzzle* bootLevel(int highest = 4) {
+    return startLevel<Phase_4_jigsawpuzzle>(4, highest);
+  }
   /// Starts the level and waits until the pieces of puzzle 1 take touches.
   Phase_4_jigsawpuzzle* playLevel(int highest = 4) {
     Phase_4_jigsawpuzzle* layer = bootLevel(highest);
