@@ -264,8 +264,7 @@ TEST_P(SandPlayThroughTest, FromTheChooserThroughTwelveRoundsBackToTheChooser) {
   expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level11, SandPlayThroughTest, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Replay" : "FirstFinish"); });
+INSTANTIATE_TEST_SUITE_P(Level11, SandPlayThroughTest, ::testing::Bool(), replayOrFirstFinish);
 
 TEST_F(SandTest, InstructionPlaysAfterSixTenthsAndTouchesAreTurnedOnAgainAtThreeSeconds) {
   const size_t mark = audio().mark();

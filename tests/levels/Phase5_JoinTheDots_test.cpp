@@ -200,8 +200,7 @@ class Level5PlayThrough : public Level5Test, public ::testing::WithParamInterfac
   Level5PlayThrough() : Level5Test(true) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Level5, Level5PlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Replay" : "FirstFinish"; });
+INSTANTIATE_TEST_SUITE_P(Level5, Level5PlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 TEST_P(Level5PlayThrough, FromTheChooserThroughNineShapesBackToTheChooser) {
   const bool replay = GetParam();

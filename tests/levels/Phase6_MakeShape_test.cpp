@@ -210,8 +210,7 @@ class Level6PlayThrough : public Level6Test, public ::testing::WithParamInterfac
   Level6PlayThrough() : Level6Test(true) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Level6, Level6PlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Replay" : "FirstFinish"; });
+INSTANTIATE_TEST_SUITE_P(Level6, Level6PlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 TEST_P(Level6PlayThrough, FromTheChooserThroughNineShapesBackToTheChooser) {
   const bool replay = GetParam();

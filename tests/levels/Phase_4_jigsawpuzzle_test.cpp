@@ -234,8 +234,7 @@ TEST_P(JigsawPlayThrough, FromTheChooserThroughFivePuzzlesBackToTheChooser) {
   expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level4, JigsawPlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? std::string("Replay") : std::string("FirstFinish"); });
+INSTANTIATE_TEST_SUITE_P(Level4, JigsawPlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 // The five records ------------------------------------------------------------------------
 

@@ -95,6 +95,12 @@ inline std::string heardAs(const std::string& file, const std::vector<VoiceFamil
   return file;
 }
 
+/// The name of a play-through's case whose parameter says whether it is a replay of a level
+/// below the highest unlocked one.
+inline std::string replayOrFirstFinish(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "Replay" : "FirstFinish";
+}
+
 /// A level chooser driver with the words of the level tests. Set-up (pictures, particle
 /// files, the pack) is for the constructor of the level's own fixture.
 class LevelDriver : public ChooserDriver {

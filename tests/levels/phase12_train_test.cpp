@@ -292,8 +292,7 @@ TEST_P(TrainPlayThroughTest, FromTheChooserThroughThreeSceneriesBackToTheChooser
   expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level12, TrainPlayThroughTest, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Replay" : "FirstFinish"); });
+INSTANTIATE_TEST_SUITE_P(Level12, TrainPlayThroughTest, ::testing::Bool(), replayOrFirstFinish);
 
 // Build ----------------------------------------------------------------------------------------
 

@@ -25,6 +25,7 @@ namespace {
 
 using engine::Point;
 using level_kit::kFrame;
+using level_kit::replayOrFirstFinish;
 
 constexpr const char* kInstruction = "you need to find the missing shapes .mp3";
 constexpr const char* kChoiceSound = "Other button.mp3";
@@ -226,8 +227,7 @@ TEST_P(FindShapePlayThrough, FromTheChooserThroughTwelvePicturesBackToTheChooser
   expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level3, FindShapePlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Replay" : "FirstFinish"; });
+INSTANTIATE_TEST_SUITE_P(Level3, FindShapePlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 // The picture table -----------------------------------------------------------------------
 

@@ -28,6 +28,7 @@ namespace {
 
 using engine::Point;
 using level_kit::kFrame;
+using level_kit::replayOrFirstFinish;
 
 constexpr const char* kStartVoice = "phase8_monkey wants to juggle let's give him some toys .mp3";
 constexpr const char* kHintVoice = "drag the shapes according to instructions .mp3";
@@ -298,8 +299,7 @@ TEST_P(JugglingPlayThrough, FromTheChooserThroughFiveRightDropsBackToTheChooser)
   expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level8, JugglingPlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Replay" : "FirstFinish"; });
+INSTANTIATE_TEST_SUITE_P(Level8, JugglingPlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 // Building --------------------------------------------------------------------------------
 

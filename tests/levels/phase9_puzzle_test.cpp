@@ -224,8 +224,7 @@ TEST_P(ShadowPuzzlePlayThrough, FromTheChooserThroughThreeRoundsBackToTheChooser
   expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level9, ShadowPuzzlePlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? std::string("Replay") : std::string("FirstFinish"); });
+INSTANTIATE_TEST_SUITE_P(Level9, ShadowPuzzlePlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 // Build and round data --------------------------------------------------------------------
 
