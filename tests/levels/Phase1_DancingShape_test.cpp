@@ -115,7 +115,7 @@ class DancingShapeDriver : public PuzzleDriver {
 
   /// The board the child sees (the tap area is the same picture, hidden).
   Sprite* board() const {
-    for (Sprite* s : shown("phase1_DS_popup.png")) return s;
+    for (Sprite* s : onBoard("phase1_DS_popup.png")) return s;
     return nullptr;
   }
   /// The shapes that are out, in the order they came out (z and tag of a shape, shown).
@@ -142,7 +142,7 @@ class DancingShapeDriver : public PuzzleDriver {
     return n;
   }
   /// The effects played since mark, in order.
-  std::vector<std::string> heard(size_t mark) const { return soundsSince(mark, {}); }
+  std::vector<std::string> heard(size_t mark) const { return soundsSince(mark); }
 };
 
 class DancingShapeTest : public ::testing::Test, public DancingShapeDriver {};
