@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ namespace level_kit {
 
 /// One frame of the virtual clock, in seconds.
 inline constexpr double kFrame = 1.0 / 60.0;
+/// The whole frames nearest to seconds.
+inline int framesOf(double seconds) { return static_cast<int>(std::lround(seconds / kFrame)); }
 
 /// The celebration layer's sounds: the star burst's and the done particles'.
 inline constexpr const char* kStarSound = "PARTICLE.mp3";
@@ -62,6 +65,18 @@ inline std::string particleFile(const std::string& texture, int maxParticles = 4
          "<key>emitterType</key><real>0</real>\n"
          "<key>textureFileName</key><string>" +
          texture + "</string>\n</dict>\n</plist>\n";
+}
+
+/// A skeleton with the given animations, each a second long turning its root bone, and no
+/// pictures: enough for a level that only plays them.
+inline std::string skeletonFile(std::initializer_list<const char*> animations) {
+  std::string list;
+  for (const char* name : animations) {
+    if (!list.empty()) list += ",";
+    list += std::string("\"") + name +
+            "\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":0,\"angle\":0},{\"time\":1,\"angle\":10}]}}}";
+  }
+  return "{\"bones\":[{\"name\":\"root\"}],\"slots\":[],\"animations\":{" + list + "}}";
 }
 
 /// One key of the word table and its word in each language column, column 0 first.
