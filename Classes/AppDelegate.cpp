@@ -56,7 +56,7 @@ bool AppDelegate::launch() {
   settings.setBool(kGameFirstTimeKey, false);
   settings.flush();
 
-  LanguageID = currentLanguageId();
+  setCurrentLanguageId(currentLanguageId());
   demoClass::My_LanguageCodeIs(LanguageID);
   demoClass::My_LanguageCodeIs(LanguageID);
 

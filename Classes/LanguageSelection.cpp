@@ -162,7 +162,7 @@ void LanguageSelection::pick(int column) {
 
   setPosition(kFarPoint);
 
-  LanguageID = languageIdForColumn(column);
+  setCurrentLanguageId(languageIdForColumn(column));
   demoClass::My_LanguageCodeIs(LanguageID);
   demoClass::My_LanguageCodeIs(LanguageID);
   demoClass::ZentuPromotion_ShowMoreButton();

@@ -2,9 +2,11 @@
 
 #include <array>
 
+#include "AppDelegate.h"
 #include "engine/base/log.h"
 #include "engine/services/device.h"
 #include "engine/services/file_system.h"
+#include "engine/services/fonts.h"
 #include "engine/services/plist.h"
 #include "engine/services/settings.h"
 #include "engine/time/director.h"
@@ -59,6 +61,13 @@ int currentLanguageId() {
     return languageIdForColumn(settings.getInt(kMyLanguageCodeKey));
   }
   return deviceLanguageId();
+}
+
+void setCurrentLanguageId(int languageId) {
+  LanguageID = languageId;
+  const bool known = languageId >= 0 && languageId < engine::Device::kLanguageCount;
+  engine::Director::instance().fonts().setTextLanguage(
+      known ? engine::Device::kLanguageCodes[static_cast<size_t>(languageId)] : "");
 }
 
 int currentLanguageColumn() {

@@ -38,6 +38,11 @@ int deviceLanguageId();
 /// was picked, else the device's. What launch puts into `LanguageID`.
 int currentLanguageId();
 
+/// Makes languageId (a device language id) the current language: sets `LanguageID` and
+/// tells the engine's fonts the language the texts are in, so Han words alone take its forms.
+/// Launch and the popup's pick set the language only through it.
+void setCurrentLanguageId(int languageId);
+
 /// The current column, worked out afresh: the stored "MyLanguageCode" when
 /// "IsLocalAppLanguage" is true, else the column of the device language. A stored value
 /// outside 0..10 is logged and gives 10 (English).

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/base/geometry.h"
 
@@ -37,6 +38,15 @@ class FontService {
   /// the widest line by the lines' total height. A size <= 0 measures 0 x 0. A font that
   /// cannot be used is logged once and measured as estimateTextSize().
   virtual Size measure(const std::string& fontFile, float size, const std::string& text) = 0;
+
+  /// The language the game's texts are in now, a two-letter code ("ja"); empty (the
+  /// start) when the game told none. Han characters standing alone take its forms before
+  /// the device language's.
+  void setTextLanguage(std::string code) { textLanguage_ = std::move(code); }
+  const std::string& textLanguage() const { return textLanguage_; }
+
+ private:
+  std::string textLanguage_;
 };
 
 /// An estimate without any font: each code point 0.6 x size wide, each line 1.2 x size

@@ -264,7 +264,10 @@ void Director::setJavaBridge(std::unique_ptr<JavaBridge> bridge) {
 }
 
 void Director::setFonts(std::unique_ptr<FontService> fonts) {
-  if (fonts) fonts_ = std::move(fonts);
+  if (!fonts) return;
+  // The game may have told the old service its language already.
+  fonts->setTextLanguage(fonts_->textLanguage());
+  fonts_ = std::move(fonts);
 }
 
 }  // namespace engine

@@ -139,6 +139,7 @@ class Director {
   /// Replaces a backend; the director owns it from now on.
   void setAudio(std::unique_ptr<AudioEngine> audio);
   void setJavaBridge(std::unique_ptr<JavaBridge> bridge);
+  /// The new font service keeps the old one's text language.
   void setFonts(std::unique_ptr<FontService> fonts);
   /// Attaches the renderer that draws each frame (not owned; null to draw nothing).
   void setRenderer(Renderer* renderer) { renderer_ = renderer; }

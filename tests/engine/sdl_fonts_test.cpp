@@ -231,6 +231,48 @@ TEST_F(SdlFontsTest, EveryWordOfEveryLanguageIsSetInFontsThatHaveAllItsGlyphsAnd
   Director::instance().setRenderer(nullptr);
 }
 
+struct HanCase {
+  const char* name;
+  const char* textLanguage;  // as the game tells it; empty: told nothing
+  const char* device;
+  const char* text;
+  const char* family;
+};
+
+// Level 13's kanji-only words ("circle", "triangle") and a line that shows its own script.
+constexpr HanCase kHanCases[] = {
+    {"JapanesePickOnAnEnglishDevice", "ja", "en", "円", "Noto Sans CJK JP"},
+    {"JapanesePickTwoKanji", "ja", "en", "三角形", "Noto Sans CJK JP"},
+    {"KoreanPickOnAnEnglishDevice", "ko", "en", "円", "Noto Sans CJK KR"},
+    {"ChinesePickOnAJapaneseDevice", "zh", "ja", "円", "Noto Sans CJK SC"},
+    {"EnglishTextsOnAJapaneseDevice", "en", "ja", "円", "Noto Sans CJK JP"},
+    {"NothingToldOnAKoreanDevice", "", "ko", "円", "Noto Sans CJK KR"},
+    {"NothingToldOnAnEnglishDevice", "", "en", "円", "Noto Sans CJK SC"},
+    {"KanaBesideWinsOverAChinesePick", "zh", "zh", "三角の形", "Noto Sans CJK JP"},
+};
+
+class HanFormsTest : public SdlFontsTest, public ::testing::WithParamInterface<HanCase> {};
+
+TEST_P(HanFormsTest, HanAloneTakesTheFormsOfTheGamesLanguageThenTheDevices) {
+  const HanCase& c = GetParam();
+  Director::instance().device().setLanguageCode(c.device);
+  fonts_->setTextLanguage(c.textLanguage);
+  const auto layout = fonts_->layout(fonts_->resolveFontFile("Bubblegum"), kPoints, c.text);
+  ASSERT_TRUE(layout);
+  ASSERT_FALSE(layout->runs.empty());
+  for (const auto& run : layout->runs)
+    EXPECT_EQ(familyOf(run.fontFile, run.faceIndex), c.family) << run.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HanFormsTest, ::testing::ValuesIn(kHanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SdlFontsTest, ANewFontServiceKeepsTheLanguageTheGameTold) {
+  Director::instance().fonts().setTextLanguage("ja");
+  Director::instance().setFonts(makeNullFonts());
+  EXPECT_EQ(Director::instance().fonts().textLanguage(), "ja");
+}
+
 TEST_F(SdlFontsTest, ArabicIsJoinedAndReadsRightToLeft) {
   // Heart: qaf, lam and beh all join, so the word is one stroke; unjoined, it is three.
   EXPECT_EQ(inkSpans(drawn("قلب")).size(), 1u);

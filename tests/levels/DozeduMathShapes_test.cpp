@@ -22,8 +22,6 @@
 namespace drag_test {
 namespace {
 
-using engine::AudioOp;
-using engine::Director;
 using engine::Point;
 using engine::Sprite;
 
@@ -39,9 +37,9 @@ inline constexpr const char* kPickSound = "tap button.mp3";
 inline constexpr const char* kSnapSound = "joint tap.mp3";
 inline constexpr const char* kFallSound = "shapes fall down.mp3";
 inline constexpr const char* kRoundDoneSound = "Partical.mp3";
-inline const VoiceFamily kSnapPraise{{"fantastic .mp3", "nice.mp3", "great job .mp3"}, "praise"};
-inline const VoiceFamily kRoundPraise{{"fantastic.mp3", "great job .mp3", "hmm nice 1 .mp3", "completed .mp3"},
-                                      "round praise"};
+inline const VoiceFamily kSnapPraise{"praise", {"fantastic .mp3", "nice.mp3", "great job .mp3"}};
+inline const VoiceFamily kRoundPraise{"round praise",
+                                      {"fantastic.mp3", "great job .mp3", "hmm nice 1 .mp3", "completed .mp3"}};
 inline constexpr float kMarkerSize = 40;
 inline constexpr float kShapeSize = 150;
 
@@ -72,12 +70,7 @@ class SandTest : public DragLevelTest {
 
   /// Starts a new layer straight away, with the globals as the chooser leaves them when the
   /// level is the highest unlocked one.
-  DozeduMathShapes* bootLevel() {
-    Running_View = 11;
-    LevelNo1 = 11;
-    boot(DozeduMathShapes::scene());
-    return level();
-  }
+  DozeduMathShapes* bootLevel() { return startLevel<DozeduMathShapes>(11, 11); }
   DozeduMathShapes* level() const { return runningLayer<DozeduMathShapes>(); }
 
   // What the child sees ----------------------------------------------------------------------
@@ -256,13 +249,7 @@ TEST_P(SandPlayThroughTest, FromTheChooserThroughTwelveRoundsBackToTheChooser) {
   EXPECT_EQ(badgesShown(), 12);
   EXPECT_EQ(snaps, 38);
 
-  if (replay) {
-    EXPECT_EQ(LevelNo1, highest);
-    for (const engine::SettingsEvent& e : settingsWrites()) EXPECT_NE(e.key, "LevelNo");
-  } else {
-    EXPECT_EQ(LevelNo1, 12);
-    EXPECT_EQ(settings().getInt("LevelNo", -1), 12);
-  }
+  expectUnlockStep(11, highest);
 
   // Nothing can be dragged any more; the board empties at 1.5 s; the chooser comes at 2.0 s.
   mark = audio().mark();
@@ -273,14 +260,11 @@ TEST_P(SandPlayThroughTest, FromTheChooserThroughTwelveRoundsBackToTheChooser) {
   EXPECT_EQ(badgesShown(), 12);
   advanceTo(lastSnap + 2.0 - 2 * kFrame);
   EXPECT_NE(level(), nullptr) << "the chooser came too early";
-  frames(3);
-  EXPECT_TRUE(chooserRunning()) << "no chooser 2.0 s after the last snap";
-  EXPECT_FALSE(Director::instance().isInTransition());
+  expectChooserAt(lastSnap + 2.0, "2.0 s after the last snap");
   expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level11, SandPlayThroughTest, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Replay" : "FirstFinish"); });
+INSTANTIATE_TEST_SUITE_P(Level11, SandPlayThroughTest, ::testing::Bool(), replayOrFirstFinish);
 
 TEST_F(SandTest, InstructionPlaysAfterSixTenthsAndTouchesAreTurnedOnAgainAtThreeSeconds) {
   const size_t mark = audio().mark();
@@ -703,31 +687,18 @@ TEST_F(SandTest, VoicePicksFollowTheDrawsRemainder) {
                {7, "nice.mp3", "completed .mp3"},
                {2147483647, "nice.mp3", "completed .mp3"}};
   DozeduMathShapes* sand = bootLevel();
-  engine::Random& random = Director::instance().random();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.draw);
-    for (bool snap : {true, false}) {
-      random.script(c.draw);
-      const size_t mark = audio().mark();
-      snap ? sand->Vocal() : sand->Appriciation();
-      const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-      ASSERT_EQ(calls.size(), 2u);
-      EXPECT_EQ(calls[0].what, AudioOp::StopAllEffects);
-      EXPECT_EQ(calls[1].file, snap ? c.snap : c.round);
-      EXPECT_EQ(random.scriptedLeft(), 0u);
-    }
+    for (bool snap : {true, false})
+      EXPECT_EQ(soundsOfPick(c.draw, [&] { snap ? sand->Vocal() : sand->Appriciation(); }),
+                (std::vector<std::string>{"stop", snap ? c.snap : c.round}));
   }
 }
 
 TEST_F(SandTest, BackKeyStopsTheVoicesAndShowsTheChooserAtOnce) {
   bootLevel();
   advance(0.7);
-  const size_t mark = audio().mark();
-  back();
-  const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.front().what, AudioOp::StopAllEffects);
-  EXPECT_TRUE(chooserRunning());
+  expectBackToTheChooser();
   EXPECT_EQ(LevelNo1, 11) << "leaving unlocks nothing";
 }
 

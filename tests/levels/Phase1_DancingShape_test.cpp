@@ -100,12 +100,7 @@ class DancingShapeDriver : public PuzzleDriver {
   Phase1_DancingShape* level() const { return runningLayer<Phase1_DancingShape>(); }
 
   /// Starts the level straight away, with level 1 the highest unlocked unless told otherwise.
-  Phase1_DancingShape* bootLevel(int highest = 1) {
-    Running_View = 1;
-    LevelNo1 = highest;
-    boot(Phase1_DancingShape::scene());
-    return level();
-  }
+  Phase1_DancingShape* bootLevel(int highest = 1) { return startLevel<Phase1_DancingShape>(1, highest); }
   /// Starts the level and waits until the board has landed.
   Phase1_DancingShape* playLevel(int highest = 1) {
     Phase1_DancingShape* layer = bootLevel(highest);
@@ -115,7 +110,7 @@ class DancingShapeDriver : public PuzzleDriver {
 
   /// The board the child sees (the tap area is the same picture, hidden).
   Sprite* board() const {
-    for (Sprite* s : shown("phase1_DS_popup.png")) return s;
+    for (Sprite* s : onBoard("phase1_DS_popup.png")) return s;
     return nullptr;
   }
   /// The shapes that are out, in the order they came out (z and tag of a shape, shown).
@@ -141,8 +136,6 @@ class DancingShapeDriver : public PuzzleDriver {
     for (engine::ParticleSystem* s : findAll<engine::ParticleSystem>()) n += s->parent() == level();
     return n;
   }
-  /// The effects played since mark, in order.
-  std::vector<std::string> heard(size_t mark) const { return soundsSince(mark, {}); }
 };
 
 class DancingShapeTest : public ::testing::Test, public DancingShapeDriver {};
@@ -155,13 +148,9 @@ class DancingShapePlayThrough : public ::testing::Test, public DancingShapeDrive
 };
 
 TEST_F(DancingShapePlayThrough, FromTheChooserSixShapesFlungAndDraggedAndTheLevelStaysOpen) {
-  open(1, 1);
-  advance(2.0);
-  tap(kCentreButton);
-  EXPECT_EQ(Running_View, 1);
-  size_t mark = audio().mark();
-  ASSERT_TRUE(framesUntil([&] { return level() != nullptr; }, 90)) << "the level did not start";
-  EXPECT_EQ(heard(mark), std::vector<std::string>{kGreeting});
+  ASSERT_NE(startFromChooser<Phase1_DancingShape>(1, 1), nullptr) << "the level did not start";
+  size_t mark = tapMark();
+  EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kGreeting});
   advance(2.05);
   ASSERT_NE(board(), nullptr);
   EXPECT_EQ(board()->position(), (Point{512, 384})) << "the board has landed";
@@ -171,7 +160,7 @@ TEST_F(DancingShapePlayThrough, FromTheChooserSixShapesFlungAndDraggedAndTheLeve
     SCOPED_TRACE("shape " + std::to_string(i + 1));
     mark = audio().mark();
     tap(kSpots[i]);
-    const std::vector<std::string> now = heard(mark);
+    const std::vector<std::string> now = soundsSince(mark);
     ASSERT_EQ(now.size(), i == 5 ? 2u : 1u) << "a name (and the panel's click at the end)";
     names.push_back(now.front());
     ASSERT_EQ(static_cast<int>(shapesOut().size()), i + 1);
@@ -185,8 +174,7 @@ TEST_F(DancingShapePlayThrough, FromTheChooserSixShapesFlungAndDraggedAndTheLeve
   }
   EXPECT_EQ(names, std::vector<std::string>(std::begin(kNames), std::end(kNames)));
   EXPECT_EQ(Menu_Open_Close, kPanelUnfolded) << "the sixth shape opens the panel";
-  EXPECT_EQ(LevelNo1, 2);
-  EXPECT_EQ(settings().getInt("LevelNo", -1), 2);
+  expectUnlockStep(1, 1);
   ASSERT_NE(ph1_settingBtns, nullptr);
   engine::Node* menuButton = ph1_settingBtns->menuItem();
   float smallest = 10, largest = 0;
@@ -203,7 +191,7 @@ TEST_F(DancingShapePlayThrough, FromTheChooserSixShapesFlungAndDraggedAndTheLeve
   ASSERT_NE(flung, nullptr);
   mark = audio().mark();
   drag({centreOf(*flung), centreOf(*flung) + Point{180, 120}}, 0.15);
-  EXPECT_EQ(heard(mark), (std::vector<std::string>{kGrabSound, kNames[2]}));
+  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{kGrabSound, kNames[2]}));
   const Point letGo = centreOf(*flung);
   frames(10);
   const float flown = centreOf(*flung).distance(letGo);
@@ -298,7 +286,7 @@ TEST_F(DancingShapeTest, BuildFollowsTheFrameAndShowsTheBackdropBoardHintAndHidd
   EXPECT_EQ(layer->celebration(), nullptr) << "no celebration layer";
   EXPECT_EQ(findAll<GoogleAnalytics>().size(), 1u);
   EXPECT_EQ(bridgeCallsTo("hideMore"), 1);
-  EXPECT_EQ(heard(mark), std::vector<std::string>{kGreeting});
+  EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kGreeting});
 
   for (const char* name : {"phase1_DS_ipad.png", "phase1_DS_bg.png"}) {
     Sprite* s = static_cast<Sprite*>(findByPicture(name));
@@ -451,7 +439,7 @@ TEST_F(DancingShapeTest, EachTapOnTheBoardBringsOutTheNextShapeUnderTheFingerWit
     advance(0.45);
     EXPECT_FLOAT_EQ(sprite->scaleX(), 1.0f);
     EXPECT_NEAR(centreOf(*sprite).distance(kSpots[i]), 0, 2);
-    const std::vector<std::string> sounds = heard(mark);
+    const std::vector<std::string> sounds = soundsSince(mark);
     ASSERT_FALSE(sounds.empty());
     EXPECT_EQ(sounds.front(), kNames[i]);
     advance(1.1);
@@ -496,7 +484,7 @@ TEST_F(DancingShapeTest, ATapOnAShapeThatIsOutGrabsItInsteadOfBringingOutANewOne
   down(onOval);
   EXPECT_EQ(layer->shapesShown(), 2) << "no new shape";
   EXPECT_EQ(layer->heldShape(), 1);
-  EXPECT_EQ(heard(mark), (std::vector<std::string>{kGrabSound, kNames[1]}));
+  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{kGrabSound, kNames[1]}));
   EXPECT_TRUE(layer->isTapLocked());
   EXPECT_GT(layer->board()->numberOfRunningActions(), 0u) << "a grab keeps the board busy";
   ASSERT_NE(layer->mouseJoint(), nullptr);
@@ -570,7 +558,7 @@ TEST_F(DancingShapeTest, TheSixthShapeOpensThePanelUnlocksOnceAndPulsesTheMenuBu
   EXPECT_EQ(LevelNo1, 1);
   const size_t mark = audio().mark();
   tap(kSpots[5]);
-  EXPECT_EQ(heard(mark), (std::vector<std::string>{kNames[5], SettingPanel::kClickSound}));
+  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{kNames[5], SettingPanel::kClickSound}));
   EXPECT_EQ(Menu_Open_Close, kPanelUnfolded);
   EXPECT_EQ(LevelNo1, 2);
   EXPECT_EQ(settings().getInt("LevelNo", -1), 2);
@@ -593,7 +581,7 @@ TEST_F(DancingShapeTest, AnOpenPanelStaysOpenWhenTheSixthShapeComesOut) {
   ASSERT_EQ(Menu_Open_Close, kPanelUnfolded);
   const size_t mark = audio().mark();
   tap(kSpots[5]);
-  EXPECT_EQ(heard(mark), std::vector<std::string>{kNames[5]}) << "no click: the panel is not touched";
+  EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kNames[5]}) << "no click: the panel is not touched";
   EXPECT_EQ(Menu_Open_Close, kPanelUnfolded);
 }
 
@@ -741,18 +729,18 @@ TEST_F(DancingShapeTest, TheHintSpeaksOnlyAfterItsStartGuardAndThenEveryTwoSecon
   Phase1_DancingShape* layer = playLevel();
   size_t mark = audio().mark();
   tap(kHintAt);
-  EXPECT_TRUE(heard(mark).empty()) << "busy for 3 s from the build";
+  EXPECT_TRUE(soundsSince(mark).empty()) << "busy for 3 s from the build";
   advanceTo(3.05);
   tap(kHintAt);
-  EXPECT_EQ(heard(mark), std::vector<std::string>{kHintVoice}) << "no effects stopped first";
+  EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kHintVoice}) << "no effects stopped first";
   EXPECT_GT(layer->hintButton()->numberOfRunningActions(), 0u);
   advance(1.8);
   mark = audio().mark();
   tap(kHintAt);
-  EXPECT_TRUE(heard(mark).empty());
+  EXPECT_TRUE(soundsSince(mark).empty());
   advance(0.3);
   tap(kHintAt);
-  EXPECT_EQ(heard(mark), std::vector<std::string>{kHintVoice});
+  EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kHintVoice});
   EXPECT_EQ(layer->shapesShown(), 0);
 }
 
@@ -772,7 +760,7 @@ TEST_F(DancingShapeTest, OneTouchCanPressTheHintAndGrabAShapeUnderIt) {
   ASSERT_TRUE(layer->hitsHint(both));
   const size_t mark = audio().mark();
   down(both);
-  EXPECT_EQ(heard(mark), (std::vector<std::string>{kHintVoice, kGrabSound, kNames[0]}));
+  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{kHintVoice, kGrabSound, kNames[0]}));
   EXPECT_EQ(layer->heldShape(), 0);
   up(both);
 }
@@ -780,12 +768,7 @@ TEST_F(DancingShapeTest, OneTouchCanPressTheHintAndGrabAShapeUnderIt) {
 TEST_F(DancingShapeTest, BackKeyStopsTheVoicesAndOpensTheChooser) {
   playLevel();
   tap(kSpots[0]);
-  const size_t mark = audio().mark();
-  back();
-  const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.front().what, engine::AudioOp::StopAllEffects);
-  EXPECT_TRUE(chooserRunning());
+  expectBackToTheChooser();
   EXPECT_EQ(LevelNo1, 1);
 }
 

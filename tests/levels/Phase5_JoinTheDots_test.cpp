@@ -123,15 +123,7 @@ class Level5Test : public TracingTest {
   /// level is the highest unlocked one.
   Phase5_JoinTheDots* bootShape(int n) {
     shapeCounter = n;
-    Running_View = 5;
-    LevelNo1 = 5;
-    if (scene()) {
-      engine::Director::instance().replaceScene(Phase5_JoinTheDots::scene());
-      frames(1);
-    } else {
-      boot(Phase5_JoinTheDots::scene());
-    }
-    return level();
+    return startLevel<Phase5_JoinTheDots>(5, 5);
   }
   Phase5_JoinTheDots* level() const { return runningLayer<Phase5_JoinTheDots>(); }
 
@@ -208,18 +200,14 @@ class Level5PlayThrough : public Level5Test, public ::testing::WithParamInterfac
   Level5PlayThrough() : Level5Test(true) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Level5, Level5PlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Replay" : "FirstFinish"; });
+INSTANTIATE_TEST_SUITE_P(Level5, Level5PlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 TEST_P(Level5PlayThrough, FromTheChooserThroughNineShapesBackToTheChooser) {
   const bool replay = GetParam();
   const int highest = replay ? 9 : 5;
-  open(highest, 5);
-  advance(2.0);
-  size_t mark = audio().mark();
-  tap(kCentreButton);
-  EXPECT_EQ(Running_View, 5);
-  ASSERT_TRUE(framesUntil([&] { return level() != nullptr; }, 90)) << "the level did not start";
+  families_ = {{"praise", kPraise}, {"joint", kJoints}};
+  ASSERT_NE(startFromChooser<Phase5_JoinTheDots>(5, highest), nullptr) << "the level did not start";
+  size_t mark = tapMark();
 
   for (int n = 1; n <= 9; ++n) {
     const ShapeCase& shape = kShapes[n - 1];
@@ -243,10 +231,7 @@ TEST_P(Level5PlayThrough, FromTheChooserThroughNineShapesBackToTheChooser) {
     frames(1);
     EXPECT_EQ(sidesShown(), shape.dots);
     EXPECT_EQ(starBursts() - burstsBefore, shape.dots) << "a star burst at every dot reached";
-    auto family = [](const std::string& file) {
-      return familyName(familyName(file, kPraise, "praise"), kJoints, "joint");
-    };
-    std::vector<std::string> heard = soundsSince(mark, family);
+    std::vector<std::string> heard = soundsSince(mark);
     heard.erase(std::remove(heard.begin(), heard.end(), std::string(kStarSound)), heard.end());
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.front(), kTapSound);
@@ -282,17 +267,8 @@ TEST_P(Level5PlayThrough, FromTheChooserThroughNineShapesBackToTheChooser) {
     }
     EXPECT_EQ(LevelNo1, highest) << "unlocked too early";
     frames(3);
-    if (replay) {
-      EXPECT_EQ(LevelNo1, highest);
-      for (const engine::SettingsEvent& e : settingsWrites()) EXPECT_NE(e.key, "LevelNo");
-    } else {
-      EXPECT_EQ(LevelNo1, 6);
-      EXPECT_EQ(settings().getInt("LevelNo", -1), 6);
-    }
-    advanceTo(closed + 7.0 - 2 * kFrame);
-    EXPECT_FALSE(chooserRunning()) << "the chooser came too early";
-    frames(3);
-    EXPECT_TRUE(chooserRunning()) << "no chooser 7.0 s after the last loop closed";
+    expectUnlockStep(5, highest);
+    expectChooserAt(closed + 7.0, "7.0 s after the last loop closed");
   }
   EXPECT_EQ(shapeCounter, 10) << "the counter stays past the ninth shape until the chooser resets it";
   expectNothingMissing();
@@ -536,7 +512,7 @@ TEST_F(Level5Test, TheLoopClosesOnlyAtDotOneAndOnlyAfterTheLastDot) {
   EXPECT_EQ(layer->celebration()->burstPoint(), layer->dot(1)->position()) << "the last burst is at dot 1";
   int joints = 0;
   for (const std::string& file : soundsSince(mark))
-    joints += familyName(file, kJoints, "joint") == "joint";
+    joints += heardAs(file, {{"joint", kJoints}}) == "joint";
   EXPECT_EQ(joints, 1) << "no joint voice for the side that closes the loop";
   up(dots[0]);
 }

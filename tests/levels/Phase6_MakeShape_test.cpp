@@ -117,14 +117,7 @@ class Level6Test : public TracingTest {
   /// highest unlocked one; with ready, waits until the shape is there and takes touches.
   Phase6_MakeShape* bootShape(int n, bool ready = true) {
     phs6_shapeNo = n;
-    Running_View = 6;
-    LevelNo1 = 6;
-    if (scene()) {
-      engine::Director::instance().replaceScene(Phase6_MakeShape::scene());
-      frames(1);
-    } else {
-      boot(Phase6_MakeShape::scene());
-    }
+    startLevel<Phase6_MakeShape>(6, 6);
     if (ready) advance(2.05);
     return level();
   }
@@ -217,17 +210,12 @@ class Level6PlayThrough : public Level6Test, public ::testing::WithParamInterfac
   Level6PlayThrough() : Level6Test(true) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Level6, Level6PlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Replay" : "FirstFinish"; });
+INSTANTIATE_TEST_SUITE_P(Level6, Level6PlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 TEST_P(Level6PlayThrough, FromTheChooserThroughNineShapesBackToTheChooser) {
   const bool replay = GetParam();
   const int highest = replay ? 8 : 6;
-  open(highest, 6);
-  advance(2.0);
-  tap(kCentreButton);
-  EXPECT_EQ(Running_View, 6);
-  ASSERT_TRUE(framesUntil([&] { return level() != nullptr; }, 90)) << "the level did not start";
+  ASSERT_NE(startFromChooser<Phase6_MakeShape>(6, highest), nullptr) << "the level did not start";
 
   for (int n = 1; n <= 9; ++n) {
     const ShapeCase& shape = kShapes[n - 1];
@@ -270,19 +258,10 @@ TEST_P(Level6PlayThrough, FromTheChooserThroughNineShapesBackToTheChooser) {
     mark = audio().mark();
     const int doneBefore = doneParticles();
     frames(3);
-    if (replay) {
-      EXPECT_EQ(LevelNo1, highest);
-      for (const engine::SettingsEvent& e : settingsWrites()) EXPECT_NE(e.key, "LevelNo");
-    } else {
-      EXPECT_EQ(LevelNo1, 7);
-      EXPECT_EQ(settings().getInt("LevelNo", -1), 7);
-    }
+    expectUnlockStep(6, highest);
     EXPECT_EQ(doneParticles(), doneBefore + 1) << "the whole screen celebrates at the end";
     EXPECT_EQ(played(kDoneSound, mark), 1);
-    advanceTo(done + 12.0 - 2 * kFrame);
-    EXPECT_FALSE(chooserRunning()) << "the chooser came too early";
-    frames(3);
-    EXPECT_TRUE(chooserRunning()) << "no chooser 12.0 s after the last shape";
+    expectChooserAt(done + 12.0, "12.0 s after the last shape");
   }
   EXPECT_EQ(phs6_shapeNo, 10) << "the counter stays past the ninth shape until the chooser resets it";
   expectNothingMissing();
@@ -743,10 +722,8 @@ TEST_F(Level6Test, PraiseAndTryAgainClipsAreOfferedByTheDraw) {
   } cases[] = {{0, "phase6_amazing .mp3"}, {7, "phase6_correct .mp3"}, {2, "phase6_good 1.mp3"},
                {3, "phase6_good job .mp3"}, {10, "phase6_great 1.mp3"}, {5, "phase6_intelligent .mp3"}};
   for (const auto& c : cases) {
-    engine::Director::instance().random().script({c.draw});
-    const size_t mark = audio().mark();
-    layer->appreciate_sound();
-    EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"stop", c.clip}));
+    SCOPED_TRACE(c.draw);
+    EXPECT_EQ(soundsOfPick(c.draw, [&] { layer->appreciate_sound(); }), (std::vector<std::string>{"stop", c.clip}));
   }
   const size_t mark = audio().mark();
   layer->wrong_appreciation();

@@ -42,6 +42,7 @@ class JigsawDriver : public PuzzleDriver {
  public:
   /// pack: play with the asset pack; else with small pictures of known sizes.
   explicit JigsawDriver(bool pack = false) : PuzzleDriver(pack) {
+    families_ = {{"praise", {std::begin(kPraise), std::end(kPraise)}}};
     if (pack) return;
     for (const char* name : {"ipad.png", "image_bg.png"}) picture(name, 1024, 768);
     picture("popup.png", 700, 560);
@@ -60,15 +61,7 @@ class JigsawDriver : public PuzzleDriver {
 
   /// Starts the level straight away, with level 4 the highest unlocked unless told otherwise.
   Phase_4_jigsawpuzzle* bootLevel(int highest = 4) {
-    Running_View = 4;
-    LevelNo1 = highest;
-    if (scene()) {
-      engine::Director::instance().replaceScene(Phase_4_jigsawpuzzle::scene());
-      frames(1);
-    } else {
-      boot(Phase_4_jigsawpuzzle::scene());
-    }
-    return level();
+    return startLevel<Phase_4_jigsawpuzzle>(4, highest);
   }
   /// Starts the level and waits until the pieces of puzzle 1 take touches.
   Phase_4_jigsawpuzzle* playLevel(int highest = 4) {
@@ -164,12 +157,8 @@ class JigsawPlayThrough : public ::testing::TestWithParam<bool>, public JigsawDr
 TEST_P(JigsawPlayThrough, FromTheChooserThroughFivePuzzlesBackToTheChooser) {
   const bool replay = GetParam();
   const int highest = replay ? 6 : 4;
-  open(highest, 4);
-  advance(2.0);
-  tap(kCentreButton);
-  EXPECT_EQ(Running_View, 4);
-  size_t mark = audio().mark();
-  ASSERT_TRUE(framesUntil([&] { return level() != nullptr; }, 90)) << "the level did not start";
+  ASSERT_NE(startFromChooser<Phase_4_jigsawpuzzle>(4, highest), nullptr) << "the level did not start";
+  size_t mark = tapMark();
 
   double lastPlaced = 0;
   double lastPraise = -10;
@@ -206,7 +195,7 @@ TEST_P(JigsawPlayThrough, FromTheChooserThroughFivePuzzlesBackToTheChooser) {
       ++placed;
       EXPECT_FALSE(piece->isVisible()) << "the placed piece turns into the picture";
       EXPECT_EQ(piece->rotation(), 360);
-      std::vector<std::string> sounds = soundsSince(mark, kPraise);
+      std::vector<std::string> sounds = soundsSince(mark);
       ASSERT_FALSE(sounds.empty());
       EXPECT_EQ(sounds.front(), kPickSound);
       EXPECT_EQ(sounds.back(), kPlaceSound);
@@ -219,7 +208,7 @@ TEST_P(JigsawPlayThrough, FromTheChooserThroughFivePuzzlesBackToTheChooser) {
       }
       const bool last = loosePieces().empty();
       advanceTo(lastPlaced + 0.1 + 2 * kFrame);
-      sounds = soundsSince(mark, kPraise);
+      sounds = soundsSince(mark);
       EXPECT_EQ(sounds.back(), last ? kDoneSound : kStarSound);
       // The puzzle's last request replaces the pending star burst: the done particles show.
       EXPECT_EQ(starBursts(), last ? stars : stars + 1);
@@ -240,23 +229,12 @@ TEST_P(JigsawPlayThrough, FromTheChooserThroughFivePuzzlesBackToTheChooser) {
   advanceTo(lastPlaced + 4.0 - 2 * kFrame);
   EXPECT_EQ(LevelNo1, highest) << "unlocked too early";
   advanceTo(lastPlaced + 4.0 + 2 * kFrame);
-  if (replay) {
-    EXPECT_EQ(LevelNo1, highest);
-    for (const engine::SettingsEvent& e : settingsWrites()) EXPECT_NE(e.key, "LevelNo");
-  } else {
-    EXPECT_EQ(LevelNo1, 5);
-    EXPECT_EQ(settings().getInt("LevelNo", -1), 5);
-  }
-  advanceTo(lastPlaced + 6.0 - 2 * kFrame);
-  EXPECT_FALSE(chooserRunning()) << "the chooser came too early";
-  frames(3);
-  EXPECT_TRUE(chooserRunning()) << "no chooser 6 s after the last piece";
-  EXPECT_FALSE(engine::Director::instance().isInTransition());
+  expectUnlockStep(4, highest);
+  expectChooserAt(lastPlaced + 6.0, "6 s after the last piece");
   expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level4, JigsawPlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? std::string("Replay") : std::string("FirstFinish"); });
+INSTANTIATE_TEST_SUITE_P(Level4, JigsawPlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 // The five records ------------------------------------------------------------------------
 
@@ -470,7 +448,7 @@ TEST_F(JigsawTest, ADropCountsOnlyAgainstTheSelectedPiecesOwnSquare) {
   EXPECT_TRUE(layer->silhouette(3)->isVisible());
   EXPECT_FALSE(layer->fittedPiece(3)->isVisible());
   advance(0.5);
-  EXPECT_EQ(soundsSince(mark, kPraise), std::vector<std::string>{kPickSound}) << "a miss plays nothing";
+  EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kPickSound}) << "a miss plays nothing";
   EXPECT_EQ(starBursts(), 0);
 }
 
@@ -515,7 +493,7 @@ TEST_F(JigsawTest, AMissedPieceJumpsBackStaysRaisedAndClicksAgain) {
   EXPECT_TRUE(layer->silhouette(2)->isVisible());
   const size_t mark = audio().mark();
   dragHome(*loose);
-  EXPECT_EQ(soundsSince(mark, kPraise).front(), kPickSound);
+  EXPECT_EQ(soundsSince(mark).front(), kPickSound);
   EXPECT_EQ(layer->placedCount(0), 1);
 }
 
@@ -532,7 +510,7 @@ TEST_F(JigsawTest, PieceThreeLandsOffItsStartPointAndAMissOrAnEmptyTouchPutsItOn
   EXPECT_EQ(three->position(), designPoint(91, 253));
   EXPECT_EQ(layer->selectedPiece(), 3);
   advance(0.5);
-  EXPECT_TRUE(soundsSince(mark, kPraise).empty());
+  EXPECT_TRUE(soundsSince(mark).empty());
 }
 
 TEST_F(JigsawTest, TwoOverlappingPiecesBothClickAndRiseButOnlyTheHigherFollows) {
@@ -545,7 +523,7 @@ TEST_F(JigsawTest, TwoOverlappingPiecesBothClickAndRiseButOnlyTheHigherFollows) 
   ASSERT_TRUE(nine->boundingBox().intersectsRect(ten->boundingBox()));
   const size_t mark = audio().mark();
   down(Point{506, 700});
-  EXPECT_EQ(soundsSince(mark, kPraise), (std::vector<std::string>{kPickSound, kPickSound}));
+  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{kPickSound, kPickSound}));
   EXPECT_EQ(nine->zOrder(), 20);
   EXPECT_EQ(ten->zOrder(), 20);
   EXPECT_EQ(layer->selectedPiece(), 10);
@@ -563,7 +541,7 @@ TEST_F(JigsawTest, SeveralPlacementsWithinTwoSecondsGiveOnePraiseButEachClicksAn
     advance(0.15);
   }
   ASSERT_EQ(layer->placedCount(0), 3);
-  std::vector<std::string> sounds = soundsSince(mark, kPraise);
+  std::vector<std::string> sounds = soundsSince(mark);
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "praise"), 1);
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string(kPlaceSound)), 3);
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string(kStarSound)), 3);
@@ -572,7 +550,7 @@ TEST_F(JigsawTest, SeveralPlacementsWithinTwoSecondsGiveOnePraiseButEachClicksAn
   advance(2.0);
   mark = audio().mark();
   dragHome(*layer->loosePiece(4));
-  sounds = soundsSince(mark, kPraise);
+  sounds = soundsSince(mark);
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "praise"), 1);
 }
 
@@ -581,12 +559,7 @@ TEST_F(JigsawTest, PraisePickFollowsTheDrawsLowestThreeBitsWithoutStoppingOtherS
   engine::Random& random = engine::Director::instance().random();
   for (int draw : {0, 1, 2, 3, 4, 5, 6, 7, 8, 13, 2147483647}) {
     SCOPED_TRACE(draw);
-    random.script(draw);
-    const size_t mark = audio().mark();
-    layer->setappreciation();
-    const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].file, kPraise[draw & 7]);
+    EXPECT_EQ(soundsOfPick(draw, [&] { layer->setappreciation(); }), std::vector<std::string>{kPraise[draw & 7]});
     layer->VocalTap();
   }
   random.script(0);
@@ -609,7 +582,7 @@ TEST_F(JigsawTest, APlacedPieceCanNeverBePickedAgain) {
   advance(0.3);  // past its star burst
   const size_t mark = audio().mark();
   drag({homeAt, Point{600, 120}}, 0.2);
-  EXPECT_TRUE(soundsSince(mark, kPraise).empty());
+  EXPECT_TRUE(soundsSince(mark).empty());
   EXPECT_EQ(loose->position(), kParkingPoint);
   EXPECT_EQ(layer->placedCount(0), 1);
 }
@@ -621,7 +594,7 @@ TEST_F(JigsawTest, HintShowsThePictureAboveThePiecesAndReplaysTheVoiceOnlyAfterI
   Sprite* picture = layer->picture();
   size_t mark = audio().mark();
   down(kHintAt);
-  EXPECT_EQ(soundsSince(mark, kPraise), (std::vector<std::string>{"stop", kHintVoice}));
+  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"stop", kHintVoice}));
   EXPECT_EQ(picture->zOrder(), 10) << "above the silhouettes and the loose pieces";
   EXPECT_FALSE(layer->isTouchEnabled());
   EXPECT_EQ(layer->hintButton()->numberOfRunningActions(), 2u) << "the busy guard and the jelly press";
@@ -634,13 +607,13 @@ TEST_F(JigsawTest, HintShowsThePictureAboveThePiecesAndReplaysTheVoiceOnlyAfterI
   // Within the guard's 2.0 s: the picture again, but no voice and no jelly press.
   mark = audio().mark();
   down(kHintAt);
-  EXPECT_TRUE(soundsSince(mark, kPraise).empty());
+  EXPECT_TRUE(soundsSince(mark).empty());
   EXPECT_EQ(picture->zOrder(), 10);
   EXPECT_EQ(layer->hintButton()->numberOfRunningActions(), 1u) << "only the guard still runs";
   up(kHintAt);
   advance(1.7);
   down(kHintAt);
-  EXPECT_EQ(soundsSince(mark, kPraise), (std::vector<std::string>{"stop", kHintVoice}));
+  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"stop", kHintVoice}));
   up(kHintAt);
 }
 
@@ -649,11 +622,11 @@ TEST_F(JigsawTest, NoTouchTakesEffectUntilFiveSecondsAfterAPuzzleIsBuilt) {
   advance(4.9);
   const size_t mark = audio().mark();
   tap(kHintAt);
-  EXPECT_TRUE(soundsSince(mark, kPraise).empty());
+  EXPECT_TRUE(soundsSince(mark).empty());
   EXPECT_EQ(layer->picture()->zOrder(), 1);
   advance(0.2);
   tap(kHintAt);
-  EXPECT_EQ(soundsSince(mark, kPraise), (std::vector<std::string>{"stop", kHintVoice}));
+  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"stop", kHintVoice}));
 }
 
 // The end ---------------------------------------------------------------------------------
@@ -664,11 +637,7 @@ TEST_F(JigsawTest, BackKeyBetweenTheLastPieceAndTheEndLeavesAtOnceWithoutUnlocki
   ASSERT_EQ(layer->puzzleNumber(), 4);
   solvePuzzle();
   advance(3.0);
-  const size_t mark = audio().mark();
-  back();
-  ASSERT_FALSE(audio().callsSince(mark).empty());
-  EXPECT_EQ(audio().callsSince(mark).front().what, engine::AudioOp::StopAllEffects);
-  EXPECT_TRUE(chooserRunning());
+  expectBackToTheChooser();
   EXPECT_EQ(LevelNo1, 4);
   advance(4.0);
   EXPECT_EQ(LevelNo1, 4);

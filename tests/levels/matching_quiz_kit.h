@@ -8,46 +8,34 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "AppDelegate.h"
-#include "GameGlobals.h"
-#include "LevelFrame.h"
-#include "LevelScreen.h"
 #include "Localisation.h"
-#include "ParticleSetup.h"
 #include "ScreenFactors.h"
 #include "engine/base/ref.h"
 #include "engine/node/label.h"
-#include "engine/node/particle_system.h"
 #include "engine/node/scene.h"
-#include "engine/node/sprite.h"
-#include "engine/services/audio.h"
-#include "engine/time/director.h"
+#include "level_kit.h"
 #include "matching/MatchingQuiz.h"
 #include "matching/phase13_alphatopic.h"
 #include "matching/phase7_pictopic.h"
-#include "shell/chooser_driver.h"
-#include "support/game_globals_reset.h"
 
 namespace matching_test {
 
-inline constexpr double kFrame = 1.0 / 60.0;
+using namespace level_kit;
 
 inline constexpr const char* kFramePicture = "phase7_button.png";
 inline constexpr const char* kFrameRightPicture = "phase7_button_right.png";
 inline constexpr const char* kFrameWrongPicture = "phase7_button_wrong.png";
 inline constexpr const char* kTapSound = "tap button.mp3";
 inline constexpr const char* kPairSound = "PARTICLE.mp3";
-inline constexpr const char* kDoneSound = "particle1.mp3";
-inline constexpr const char* kDoneTexture = "done_particle_dot.png";
-inline constexpr const char* kPopTexture = "pop_particle_dot.png";
 inline constexpr const char* kRightVoices[] = {"fantastic .mp3", "nice.mp3", "great job .mp3"};
 inline constexpr const char* kWrongVoices[] = {"no that's wrong .mp3", "no no no .mp3", "try again .mp3"};
 /// Pairs found after which the full-screen done particles show.
@@ -81,29 +69,11 @@ inline constexpr const char* kWords[9][kLanguageColumnCount] = {
     {"星形", "étoile", "Stern", "estrella", "звезда", "별", "星", "ster", "نجمة", "तारा", "star"},
 };
 
-/// "MultiLanguage.plist" holding the words above.
-inline std::string wordTablePlist() {
-  std::string text =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
-  for (int n = 1; n <= 8; ++n) {
-    text += std::string("  <key>") + kWordKeys[n] + "</key>\n  <array>";
-    for (const char* word : kWords[n]) text += std::string("<string>") + word + "</string>";
-    text += "</array>\n";
-  }
-  return text + "</dict>\n</plist>\n";
-}
-
-/// A short particle file drawn with texture, so a system tells which file it came from.
-inline std::string particleFile(const std::string& texture) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-         "<key>maxParticles</key><real>4</real>\n"
-         "<key>duration</key><real>0.1</real>\n"
-         "<key>particleLifespan</key><real>0.2</real>\n"
-         "<key>speed</key><real>40</real>\n"
-         "<key>startParticleSize</key><real>4</real>\n"
-         "<key>emitterType</key><real>0</real>\n"
-         "<key>textureFileName</key><string>" +
-         texture + "</string>\n</dict>\n</plist>\n";
+/// The rows of the words above, words 1 to 8.
+inline std::vector<WordRow> wordRows() {
+  std::vector<WordRow> rows;
+  for (int n = 1; n <= 8; ++n) rows.push_back({kWordKeys[n], {std::begin(kWords[n]), std::end(kWords[n])}});
+  return rows;
 }
 
 /// What tells one quiz from the other, as the child meets it.
@@ -159,18 +129,14 @@ inline const QuizLevel kWordQuiz{"Level13",
 
 inline void PrintTo(const QuizLevel* level, std::ostream* os) { *os << level->name; }
 
-inline std::string formatted(const char* format, int n) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, n);
-  return buffer;
-}
-
 /// A driver with the quizzes' pictures, word table and particle files, the 1024 x 768 screen
 /// and the level chooser's pictures (or, with Pictures::None, none of them: a test that adds
 /// the asset pack). Set level_ before using the helpers.
-class QuizTest : public ::testing::Test, public ChooserDriver {
+class QuizTest : public ::testing::Test, public LevelDriver {
  protected:
-  explicit QuizTest(Pictures pictures = Pictures::StandIns) : ChooserDriver(pictures) {
+  explicit QuizTest(Pictures pictures = Pictures::StandIns) : LevelDriver(pictures) {
+    families_ = {{"praise", {std::begin(kRightVoices), std::end(kRightVoices)}},
+                 {"try again", {std::begin(kWrongVoices), std::end(kWrongVoices)}}};
     if (pictures == Pictures::None) return;
     for (const char* name : {kFramePicture, kFrameRightPicture, kFrameWrongPicture})
       picture(name, 150, 150);
@@ -182,14 +148,9 @@ class QuizTest : public ::testing::Test, public ChooserDriver {
       picture(name, 1024, 768);
     picture("Phase_2_hint.png", 100, 100);
     picture("phase7_hint.png", 100, 100);
-    for (const char* name : {"Zq_setting.png", "Zq_menu.png", "Zq_sound-on.png", "Zq_sound-off.png",
-                             "Zq_share.png"})
-      picture(name, 80, 80);
-    picture(kDoneTexture, 4, 4);
-    picture(kPopTexture, 4, 4);
-    file(kMultiLanguageFile, wordTablePlist());
-    file("Full_Screen_Done_Particle.plist", particleFile(kDoneTexture));
-    file("pop.plist", particleFile(kPopTexture));
+    gearPanelPictures(*this);
+    standInParticles();
+    file(kMultiLanguageFile, wordTablePlist(wordRows()));
   }
 
   // Starting -------------------------------------------------------------------------------
@@ -197,41 +158,21 @@ class QuizTest : public ::testing::Test, public ChooserDriver {
   /// Starts a new layer of the level straight away (replacing whatever runs), with the
   /// globals as the chooser leaves them when the level is the highest unlocked one.
   MatchingQuiz* bootLevel() {
-    Running_View = level_->level;
-    LevelNo1 = level_->level;
-    if (scene()) {
-      engine::Director::instance().replaceScene(level_->scene());
-      frames(1);
-    } else {
-      boot(level_->scene());
-    }
+    startLevel(level_->level, level_->level, level_->scene);
     return quiz();
   }
   /// The quiz layer running now, or null.
   MatchingQuiz* quiz() const { return runningLayer<MatchingQuiz>(); }
-  bool chooserRunning() const { return runningLayer<LevelScreen>() != nullptr; }
 
   // What the child sees ---------------------------------------------------------------------
 
-  /// Nodes of type T that are shown and not parked, for which keep says yes.
-  template <class T>
-  std::vector<T*> inPlay(const std::function<bool(T&)>& keep) const {
-    std::vector<T*> found;
-    for (T* node : findAll<T>())
-      if (node->isVisible() && !isParked(*node) && keep(*node)) found.push_back(node);
-    return found;
-  }
-  static bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
   /// The frames on the board.
   std::vector<engine::Sprite*> framesInPlay() const {
-    return inPlay<engine::Sprite>(
-        [](engine::Sprite& s) { return startsWith(s.fileName(), "phase7_button"); });
+    return onBoard([](engine::Sprite& s) { return startsWith(s.fileName(), "phase7_button"); });
   }
   /// The object pictures on the board.
   std::vector<engine::Sprite*> objectsInPlay() const {
-    return inPlay<engine::Sprite>(
-        [](engine::Sprite& s) { return startsWith(s.fileName(), "phase7_obj"); });
+    return onBoard([](engine::Sprite& s) { return startsWith(s.fileName(), "phase7_obj"); });
   }
   /// The number of the picture an object shows (1..8), or 0.
   static int pictureNumber(const engine::Sprite& object) {
@@ -253,7 +194,7 @@ class QuizTest : public ::testing::Test, public ChooserDriver {
   /// The partner on the board that shows what belongs to object, or null.
   engine::Node* partnerOf(const engine::Sprite& object) const {
     const std::string wanted = partnerShowing(pictureNumber(object));
-    std::vector<engine::Node*> found = inPlay<engine::Node>([&](engine::Node& n) {
+    std::vector<engine::Node*> found = onBoard<engine::Node>([&](engine::Node& n) {
       return (dynamic_cast<engine::Label*>(&n) || dynamic_cast<engine::Sprite*>(&n)) &&
              showing(&n) == wanted;
     });
@@ -266,37 +207,6 @@ class QuizTest : public ::testing::Test, public ChooserDriver {
       if ((centreOf(*frame) - at).length() < 1) return frame;
     return nullptr;
   }
-  /// The done particles shown so far.
-  int doneParticles() const {
-    int n = 0;
-    for (engine::ParticleSystem* s : findAll<engine::ParticleSystem>())
-      n += s->textureFileName() == kDoneTexture;
-    return n;
-  }
-  /// How often file was played since mark.
-  int played(const std::string& file, size_t mark = 0) const {
-    int n = 0;
-    for (const std::string& e : audio().effectsPlayedSince(mark)) n += e == file;
-    return n;
-  }
-  /// The audio since mark in short: "stop" for stopping all effects, else the file played,
-  /// with "praise" and "try again" for any clip of those families.
-  std::vector<std::string> soundsSince(size_t mark) const {
-    std::vector<std::string> out;
-    for (const engine::AudioCall& call : audio().callsSince(mark)) {
-      if (call.what == engine::AudioOp::StopAllEffects) {
-        out.push_back("stop");
-      } else if (call.what == engine::AudioOp::PlayEffect) {
-        std::string name = call.file;
-        for (const char* v : kRightVoices)
-          if (name == v) name = "praise";
-        for (const char* v : kWrongVoices)
-          if (name == v) name = "try again";
-        out.push_back(name);
-      }
-    }
-    return out;
-  }
 
   // What the child does ---------------------------------------------------------------------
 
@@ -304,16 +214,6 @@ class QuizTest : public ::testing::Test, public ChooserDriver {
   void tapItem(const engine::Node* item) {
     tap(item);
     frames(5);
-  }
-  /// Runs the frames up to the virtual time t (seconds since the driver started).
-  void advanceTo(double t) { frames(static_cast<int>(std::lround((t - now()) / kFrame))); }
-  /// Runs frames until done() holds, at most limit; false when it never did.
-  bool framesUntil(const std::function<bool()>& done, int limit = 30) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      frames(1);
-    }
-    return done();
   }
   /// Taps object and its partner (the partner first when asked); returns the time of the
   /// frame the pair was judged right in (a failed test when it was not).

@@ -23,15 +23,13 @@
 namespace drag_test {
 namespace {
 
-using engine::AudioOp;
-using engine::Director;
 using engine::Label;
 using engine::Point;
 using engine::Sprite;
 
 inline constexpr const char* kInstruction = "drag the shapes on their objects.mp3";
 inline constexpr const char* kTap = "Phase_2_tap button.mp3";
-inline const VoiceFamily kPraise{{"amazing .mp3", "nice 1 .mp3", "doing good .mp3"}, "praise"};
+inline const VoiceFamily kPraise{"praise", {"amazing .mp3", "nice 1 .mp3", "doing good .mp3"}};
 inline constexpr float kColumnX = 973;
 inline constexpr float kRowY[5] = {0, 594, 494, 394, 294};
 inline constexpr const char* kViewBackgrounds[4] = {"", "phase12_bgipad.png", "phase12_view2_ipad.png",
@@ -91,12 +89,7 @@ class TrainTest : public DragLevelTest {
                                   f.icon == std::string("rectangle.png") ? w : h);
   }
 
-  phase12_train* bootLevel() {
-    Running_View = 12;
-    LevelNo1 = 12;
-    boot(phase12_train::scene());
-    return level();
-  }
+  phase12_train* bootLevel() { return startLevel<phase12_train>(12, 12); }
   phase12_train* level() const { return runningLayer<phase12_train>(); }
 
   // What the child sees ----------------------------------------------------------------------
@@ -286,13 +279,7 @@ TEST_P(TrainPlayThroughTest, FromTheChooserThroughThreeSceneriesBackToTheChooser
 
   // The end: the unlock step and the done particles with the stage check 1.0 s after the
   // last placement, the chooser 2.0 s after that.
-  if (replay) {
-    EXPECT_EQ(LevelNo1, highest);
-    for (const engine::SettingsEvent& e : settingsWrites()) EXPECT_NE(e.key, "LevelNo");
-  } else {
-    EXPECT_EQ(LevelNo1, 13);
-    EXPECT_EQ(settings().getInt("LevelNo", -1), 13);
-  }
+  expectUnlockStep(12, highest);
   const int done = particlesShown(kDoneTexture);
   advanceTo(last + 1.5 - 2 * kFrame);
   EXPECT_EQ(particlesShown(kDoneTexture), done);
@@ -301,14 +288,11 @@ TEST_P(TrainPlayThroughTest, FromTheChooserThroughThreeSceneriesBackToTheChooser
   EXPECT_TRUE(train->isTouchEnabled()) << "touches stay on to the end";
   advanceTo(last + 3.0 - 2 * kFrame);
   EXPECT_NE(level(), nullptr) << "the chooser came too early";
-  frames(3);
-  EXPECT_TRUE(chooserRunning()) << "no chooser 3.0 s after the last placement";
-  EXPECT_FALSE(Director::instance().isInTransition());
+  expectChooserAt(last + 3.0, "3.0 s after the last placement");
   expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level12, TrainPlayThroughTest, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Replay" : "FirstFinish"); });
+INSTANTIATE_TEST_SUITE_P(Level12, TrainPlayThroughTest, ::testing::Bool(), replayOrFirstFinish);
 
 // Build ----------------------------------------------------------------------------------------
 
@@ -795,17 +779,9 @@ TEST_F(TrainTest, PraisePickFollowsTheDrawsRemainderByThree) {
   } cases[] = {{0, "amazing .mp3"}, {1, "nice 1 .mp3"}, {2, "doing good .mp3"}, {5, "doing good .mp3"},
                {2147483647, "nice 1 .mp3"}};
   phase12_train* train = bootLevel();
-  engine::Random& random = Director::instance().random();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.draw);
-    random.script(c.draw);
-    const size_t mark = audio().mark();
-    train->sound();
-    const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].what, AudioOp::StopAllEffects);
-    EXPECT_EQ(calls[1].file, c.voice);
-    EXPECT_EQ(random.scriptedLeft(), 0u);
+    EXPECT_EQ(soundsOfPick(c.draw, [&] { train->sound(); }), (std::vector<std::string>{"stop", c.voice}));
   }
 }
 
@@ -826,12 +802,7 @@ TEST_F(TrainTest, HintReplaysTheInstructionWithTheJellyPressOnceEveryTwoSeconds)
 
 TEST_F(TrainTest, BackKeyStopsTheVoicesAndShowsTheChooserAtOnce) {
   bootLevel();
-  const size_t mark = audio().mark();
-  back();
-  const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.front().what, AudioOp::StopAllEffects);
-  EXPECT_TRUE(chooserRunning());
+  expectBackToTheChooser();
   EXPECT_EQ(LevelNo1, 12) << "leaving unlocks nothing";
 }
 

@@ -47,7 +47,7 @@ TEST_F(WordQuizTest, WordsAreThePickedLanguagesAndSizedByItsColumn) {
     MatchingQuiz* q = bootLevel();
     ASSERT_NE(q, nullptr);
     const std::vector<engine::Label*> labels =
-        inPlay<engine::Label>([q](engine::Label& l) { return l.parent() == q; });
+        onBoard<engine::Label>([q](engine::Label& l) { return l.parent() == q; });
     ASSERT_EQ(labels.size(), 2u);
     std::vector<std::string> texts;
     for (engine::Label* label : labels) {

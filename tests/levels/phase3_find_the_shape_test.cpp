@@ -18,14 +18,14 @@
 #include "engine/node/menu.h"
 #include "engine/node/menu_item.h"
 #include "engine/time/director.h"
-#include "level_play_kit.h"
-#include "support/asset_pack.h"
+#include "level_kit.h"
 
 namespace phase3_test {
 namespace {
 
 using engine::Point;
-using level_play::kFrame;
+using level_kit::kFrame;
+using level_kit::replayOrFirstFinish;
 
 constexpr const char* kInstruction = "you need to find the missing shapes .mp3";
 constexpr const char* kChoiceSound = "Other button.mp3";
@@ -51,13 +51,16 @@ int numberIn(const std::string& name, const char* format) {
   return std::sscanf(name.c_str(), format, &n) == 1 ? n : 0;
 }
 
-class FindShapeTest : public ::testing::Test, public level_play::LevelPlayDriver {
+class FindShapeTest : public ::testing::Test, public level_kit::LevelDriver {
  protected:
-  /// With the asset pack, the level's pictures are the pack's; else the sizes below.
+  /// The gear panel's pictures and the particle files are stand-ins; with the asset pack, the
+  /// level's pictures are the pack's, else the sizes below.
   explicit FindShapeTest(bool withPack = false) {
     families_ = {{"praise", kPraise}, {"try again", kTryAgain}};
+    gearPanelPictures(*this);
+    standInParticles();
     if (withPack) {
-      addAssetsFolder(kAssetPackFolder);
+      useThePack();
       return;
     }
     for (const char* name : {"phase3_ipad.png", "phase3_popup_bg.png"}) picture(name, 820, 615);
@@ -78,15 +81,7 @@ class FindShapeTest : public ::testing::Test, public level_play::LevelPlayDriver
   /// globals when level 3 is the highest unlocked one.
   phase3_find_the_shape* bootPicture(int index) {
     phase3_find_shape_level = index;
-    Running_View = 3;
-    LevelNo1 = 3;
-    if (scene()) {
-      engine::Director::instance().replaceScene(phase3_find_the_shape::scene());
-      frames(1);
-    } else {
-      boot(phase3_find_the_shape::scene());
-    }
-    return level();
+    return startLevel<phase3_find_the_shape>(3, 3);
   }
   /// Starts picture index and waits until its builder has put it on the screen.
   phase3_find_the_shape* showPicture(int index) {
@@ -162,12 +157,8 @@ TEST_P(FindShapePlayThrough, FromTheChooserThroughTwelvePicturesBackToTheChooser
   const bool replay = GetParam();
   const int highest = replay ? 5 : 3;
   phase3_find_shape_level = 7;  // left over from an earlier visit
-  open(highest, 3);
-  advance(2.0);
-  tap(kCentreButton);
-  EXPECT_EQ(Running_View, 3);
-  size_t mark = audio().mark();
-  ASSERT_TRUE(framesUntil([&] { return level() != nullptr; }, 90)) << "the level did not start";
+  ASSERT_NE(startFromChooser<phase3_find_the_shape>(3, highest), nullptr) << "the level did not start";
+  size_t mark = tapMark();
   EXPECT_EQ(phase3_find_shape_level, 0) << "the chooser starts at the first picture";
   EXPECT_EQ(soundsSince(mark), std::vector<std::string>{"stop"});
 
@@ -209,14 +200,14 @@ TEST_P(FindShapePlayThrough, FromTheChooserThroughTwelvePicturesBackToTheChooser
 
     const bool last = picture == kPhase3LastPicture;
     const double burstAt = answeredAt + (last ? 2.2 : 2.5);
-    const char* texture = last ? level_play::kDoneTexture : level_play::kStarTexture;
+    const char* texture = last ? level_kit::kDoneTexture : level_kit::kStarTexture;
     advanceTo(burstAt - 2 * kFrame);
-    EXPECT_EQ(particles(level_play::kStarTexture).size(), 0u);
-    EXPECT_TRUE(particles(level_play::kDoneTexture).empty());
+    EXPECT_EQ(particles(level_kit::kStarTexture).size(), 0u);
+    EXPECT_TRUE(particles(level_kit::kDoneTexture).empty());
     mark = audio().mark();
     frames(3);
     EXPECT_EQ(particles(texture).size(), 1u) << "no celebration at its time";
-    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{last ? level_play::kDoneSound : level_play::kStarSound});
+    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{last ? level_kit::kDoneSound : level_kit::kStarSound});
     bursts += !last;
 
     if (!last) {
@@ -230,23 +221,13 @@ TEST_P(FindShapePlayThrough, FromTheChooserThroughTwelvePicturesBackToTheChooser
   EXPECT_EQ(phase3_find_shape_level, kPhase3PictureCount);
 
   advanceTo(answeredAt + 4.0 - 2 * kFrame);
-  EXPECT_FALSE(chooserRunning()) << "the chooser came too early";
   EXPECT_EQ(LevelNo1, highest) << "the unlock step comes with the chooser";
-  frames(3);
-  EXPECT_TRUE(chooserRunning()) << "no chooser 4.0 s after the last answer";
-  EXPECT_FALSE(engine::Director::instance().isInTransition());
-  if (replay) {
-    EXPECT_EQ(LevelNo1, highest);
-    for (const engine::SettingsEvent& e : settingsWrites()) EXPECT_NE(e.key, "LevelNo");
-  } else {
-    EXPECT_EQ(LevelNo1, 4);
-    EXPECT_EQ(settings().getInt("LevelNo", -1), 4);
-  }
-  for (const std::string& line : logLines()) EXPECT_FALSE(isAssetProblem(line)) << line;
+  expectChooserAt(answeredAt + 4.0, "4.0 s after the last answer");
+  expectUnlockStep(3, highest);
+  expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level3, FindShapePlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Replay" : "FirstFinish"; });
+INSTANTIATE_TEST_SUITE_P(Level3, FindShapePlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 // The picture table -----------------------------------------------------------------------
 
@@ -420,11 +401,11 @@ TEST_F(FindShapeTest, EachPictureCelebratesAndBurstsItsStarsByItsRow) {
 
     advanceTo(t0 + 3.0);
     if (i == kPhase3LastPicture) {
-      ASSERT_EQ(particles(level_play::kDoneTexture).size(), 1u);
-      EXPECT_TRUE(particles(level_play::kStarTexture).empty());
-      EXPECT_EQ(particles(level_play::kDoneTexture)[0]->position(), designPoint(512, 384));
+      ASSERT_EQ(particles(level_kit::kDoneTexture).size(), 1u);
+      EXPECT_TRUE(particles(level_kit::kStarTexture).empty());
+      EXPECT_EQ(particles(level_kit::kDoneTexture)[0]->position(), designPoint(512, 384));
     } else {
-      const std::vector<engine::ParticleSystem*> stars = particles(level_play::kStarTexture);
+      const std::vector<engine::ParticleSystem*> stars = particles(level_kit::kStarTexture);
       ASSERT_EQ(stars.size(), 1u);
       EXPECT_EQ(stars[0]->position(), designPoint(c.burst.x, c.burst.y));
       EXPECT_EQ(stars[0]->parent(), layer->celebration());
@@ -508,7 +489,7 @@ TEST_F(FindShapeTest, ThePlaneStopsBlinkingAtItsAnswerAndKeepsItsMenusOff) {
   EXPECT_EQ(overlay->numberOfRunningActions(), 0u) << "no blink after the answer";
   EXPECT_FALSE(layer->choiceMenu()->isEnabled()) << "the menus do not come back";
   EXPECT_FALSE(layer->hintMenu()->isEnabled());
-  EXPECT_EQ(particles(level_play::kStarTexture).size(), 1u);
+  EXPECT_EQ(particles(level_kit::kStarTexture).size(), 1u);
   // The view scale check has ended with the timers.
   receiveViewScaleRequest("89");
   frames(2);
@@ -579,7 +560,6 @@ TEST_F(FindShapeTest, HintJellyPressEndsOnTheMeanFactor) {
 
 TEST_F(FindShapeTest, VoicePicksFollowTheDrawsMaskAndRemainder) {
   phase3_find_the_shape* layer = showPicture(1);
-  engine::Random& random = engine::Director::instance().random();
   const struct {
     int draw;
     const char* praise;
@@ -591,16 +571,9 @@ TEST_F(FindShapeTest, VoicePicksFollowTheDrawsMaskAndRemainder) {
                {12, "phase3_good .mp3", "phase3_incorrect .mp3"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.draw);
-    for (bool praise : {true, false}) {
-      random.script(c.draw);
-      const size_t mark = audio().mark();
-      praise ? layer->appreciate_sound() : layer->wrong_appreciation();
-      const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-      ASSERT_EQ(calls.size(), 2u);
-      EXPECT_EQ(calls[0].what, engine::AudioOp::StopAllEffects);
-      EXPECT_EQ(calls[1].file, praise ? c.praise : c.tryAgain);
-      EXPECT_EQ(random.scriptedLeft(), 0u);
-    }
+    for (bool praise : {true, false})
+      EXPECT_EQ(soundsOfPick(c.draw, [&] { praise ? layer->appreciate_sound() : layer->wrong_appreciation(); }),
+                (std::vector<std::string>{"stop", praise ? c.praise : c.tryAgain}));
   }
 }
 
@@ -608,12 +581,7 @@ TEST_F(FindShapeTest, BackKeyStopsTheVoicesAndShowsTheChooserKeepingTheCounter) 
   showPicture(6);
   answerRight();
   advance(0.6);
-  const size_t mark = audio().mark();
-  back();
-  const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.front().what, engine::AudioOp::StopAllEffects);
-  EXPECT_TRUE(chooserRunning());
+  expectBackToTheChooser();
   EXPECT_EQ(phase3_find_shape_level, 7);
   EXPECT_EQ(LevelNo1, 3);
 }

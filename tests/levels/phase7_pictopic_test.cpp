@@ -14,7 +14,6 @@
 namespace matching_test {
 namespace {
 
-using engine::AudioOp;
 using engine::Director;
 using engine::Point;
 
@@ -24,12 +23,8 @@ TEST_P(PlayThroughTest, FromTheChooserThroughFiveRoundsBackToTheChooser) {
   const bool replay = std::get<1>(GetParam());
   const int level = level_->level;
   const int highest = replay ? level + 1 : level;
-  open(highest, level);
-  advance(2.0);
-  tap(kCentreButton);
-  EXPECT_EQ(Running_View, level);
-  size_t mark = audio().mark();
-  ASSERT_TRUE(framesUntil([&] { return quiz() != nullptr; }, 90)) << "the level did not start";
+  ASSERT_NE(startFromChooser<MatchingQuiz>(level, highest), nullptr) << "the level did not start";
+  size_t mark = tapMark();
   EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"stop", level_->instruction}));
 
   double lastMatch = 0;
@@ -54,7 +49,7 @@ TEST_P(PlayThroughTest, FromTheChooserThroughFiveRoundsBackToTheChooser) {
       expected.insert(expected.end(), {"stop", "praise"});
       if (milestone) expected.push_back(kDoneSound);
       EXPECT_EQ(soundsSince(mark), expected);
-      EXPECT_EQ(doneParticles(), milestones);
+      EXPECT_EQ(particlesShown(kDoneTexture), milestones);
     }
     ASSERT_TRUE(objectsInPlay().empty()) << "the board is not cleared after its pairs";
     if (round < 4) {
@@ -73,20 +68,12 @@ TEST_P(PlayThroughTest, FromTheChooserThroughFiveRoundsBackToTheChooser) {
   EXPECT_EQ(quiz()->pairsFound(), kQuizPairs);
   EXPECT_EQ(milestones, 5);
 
-  if (replay) {
-    EXPECT_EQ(LevelNo1, highest);
-    for (const engine::SettingsEvent& e : settingsWrites()) EXPECT_NE(e.key, "LevelNo");
-  } else {
-    EXPECT_EQ(LevelNo1, level + 1);
-    EXPECT_EQ(settings().getInt("LevelNo", -1), level + 1);
-  }
+  expectUnlockStep(level, highest);
 
   advanceTo(lastMatch + level_->endSeconds - 2 * kFrame);
   EXPECT_NE(quiz(), nullptr) << "the chooser came too early";
-  EXPECT_FALSE(chooserRunning());
-  frames(3);
-  EXPECT_TRUE(chooserRunning()) << "no chooser " << level_->endSeconds << " s after the last match";
-  EXPECT_FALSE(Director::instance().isInTransition());
+  expectChooserAt(lastMatch + level_->endSeconds,
+                  ::testing::PrintToString(level_->endSeconds) + " s after the last match");
 }
 
 // Build and layout ------------------------------------------------------------------------
@@ -458,32 +445,18 @@ TEST_P(QuizRulesTest, VoicePickFollowsTheDrawsRemainderByThree) {
                {3, "fantastic .mp3", "no that's wrong .mp3"},
                {2147483647, "nice.mp3", "no no no .mp3"}};
   MatchingQuiz* q = bootLevel();
-  engine::Random& random = Director::instance().random();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.draw);
-    for (bool right : {true, false}) {
-      random.script(c.draw);
-      const size_t mark = audio().mark();
-      right ? q->right_sound() : q->wrong_sound();
-      const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-      ASSERT_EQ(calls.size(), 2u);
-      EXPECT_EQ(calls[0].what, AudioOp::StopAllEffects);
-      EXPECT_EQ(calls[1].what, AudioOp::PlayEffect);
-      EXPECT_EQ(calls[1].file, right ? c.praise : c.tryAgain);
-      EXPECT_EQ(random.scriptedLeft(), 0u);
-    }
+    for (bool right : {true, false})
+      EXPECT_EQ(soundsOfPick(c.draw, [&] { right ? q->right_sound() : q->wrong_sound(); }),
+                (std::vector<std::string>{"stop", right ? c.praise : c.tryAgain}));
   }
 }
 
 TEST_P(QuizRulesTest, BackKeyStopsTheVoicesAndShowsTheChooserAtOnce) {
   bootLevel();
   tapItem(objectsInPlay().front());
-  const size_t mark = audio().mark();
-  back();
-  const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.front().what, AudioOp::StopAllEffects);
-  EXPECT_TRUE(chooserRunning());
+  expectBackToTheChooser();
   EXPECT_FALSE(Director::instance().isInTransition());
   EXPECT_EQ(LevelNo1, level_->level) << "leaving unlocks nothing";
 }

@@ -21,14 +21,14 @@
 #include "engine/node/menu_item.h"
 #include "engine/node/skeleton.h"
 #include "engine/time/director.h"
-#include "level_play_kit.h"
-#include "support/asset_pack.h"
+#include "level_kit.h"
 
 namespace phase8_test {
 namespace {
 
 using engine::Point;
-using level_play::kFrame;
+using level_kit::kFrame;
+using level_kit::replayOrFirstFinish;
 
 constexpr const char* kStartVoice = "phase8_monkey wants to juggle let's give him some toys .mp3";
 constexpr const char* kHintVoice = "drag the shapes according to instructions .mp3";
@@ -79,14 +79,17 @@ body
   index: -1
 )";
 
-class JugglingTest : public ::testing::Test, public level_play::LevelPlayDriver {
+class JugglingTest : public ::testing::Test, public level_kit::LevelDriver {
  protected:
-  /// With the asset pack, the level's pictures and the monkey are the pack's; else the
-  /// sizes and the small skeleton below.
+  /// The gear panel's pictures and the particle files are stand-ins; with the asset pack,
+  /// the level's pictures and the monkey are the pack's, else the sizes and the small
+  /// skeleton below.
   explicit JugglingTest(bool withPack = false) {
     families_ = {{"praise", kPraise}};
+    gearPanelPictures(*this);
+    standInParticles();
     if (withPack) {
-      addAssetsFolder(kAssetPackFolder);
+      useThePack();
       return;
     }
     picture("phase8_ipad.png", 1024, 768);
@@ -108,17 +111,7 @@ class JugglingTest : public ::testing::Test, public level_play::LevelPlayDriver 
     file("monkey.atlas", kMonkeyAtlas);
   }
 
-  phase8_playing_view* bootLevel() {
-    Running_View = 8;
-    LevelNo1 = 8;
-    if (scene()) {
-      engine::Director::instance().replaceScene(phase8_playing_view::scene());
-      frames(1);
-    } else {
-      boot(phase8_playing_view::scene());
-    }
-    return level();
-  }
+  phase8_playing_view* bootLevel() { return startLevel<phase8_playing_view>(8, 8); }
   phase8_playing_view* level() const { return runningLayer<phase8_playing_view>(); }
 
   // What the child sees ---------------------------------------------------------------------
@@ -200,13 +193,9 @@ class JugglingPlayThrough : public JugglingTest, public ::testing::WithParamInte
 TEST_P(JugglingPlayThrough, FromTheChooserThroughFiveRightDropsBackToTheChooser) {
   const bool replay = GetParam();
   const int highest = replay ? 11 : 8;
-  open(highest, 8);
-  advance(2.0);
-  tap(kCentreButton);
-  EXPECT_EQ(Running_View, 8);
-  size_t mark = audio().mark();
-  ASSERT_TRUE(framesUntil([&] { return level() != nullptr; }, 90)) << "the level did not start";
-  phase8_playing_view* layer = level();
+  phase8_playing_view* layer = startFromChooser<phase8_playing_view>(8, highest);
+  ASSERT_NE(layer, nullptr) << "the level did not start";
+  size_t mark = tapMark();
   EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"stop", kStartVoice}));
   EXPECT_EQ(findAll<GoogleAnalytics>().size(), 1u);
   EXPECT_EQ(groundToys().size(), 8u);
@@ -257,7 +246,7 @@ TEST_P(JugglingPlayThrough, FromTheChooserThroughFiveRightDropsBackToTheChooser)
               flyingBefore + 1)
         << "the toy joins the juggling";
     EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kDropSound});
-    EXPECT_EQ(particles(level_play::kPopTexture).size(), static_cast<size_t>(drop + 1));
+    EXPECT_EQ(particles(level_kit::kPopTexture).size(), static_cast<size_t>(drop + 1));
     EXPECT_EQ(layer->monkey()->currentAnimationName(), kPlay);
     EXPECT_TRUE(layer->monkey()->current()->loop);
     EXPECT_EQ(layer->isTouchEnabled(), drop < 4) << "the fifth drop ends the touches";
@@ -289,11 +278,11 @@ TEST_P(JugglingPlayThrough, FromTheChooserThroughFiveRightDropsBackToTheChooser)
 
   // The end: 7.0 s after the fifth drop the monkey calms down under the done particles.
   advanceTo(lastDrop + 7.0 - 2 * kFrame);
-  EXPECT_TRUE(particles(level_play::kDoneTexture).empty()) << "the end came too early";
+  EXPECT_TRUE(particles(level_kit::kDoneTexture).empty()) << "the end came too early";
   mark = audio().mark();
   frames(3);
-  EXPECT_EQ(particles(level_play::kDoneTexture).size(), 1u);
-  EXPECT_EQ(soundsSince(mark), std::vector<std::string>{level_play::kDoneSound});
+  EXPECT_EQ(particles(level_kit::kDoneTexture).size(), 1u);
+  EXPECT_EQ(soundsSince(mark), std::vector<std::string>{level_kit::kDoneSound});
   EXPECT_EQ(layer->monkey()->currentAnimationName(), kIdle);
   EXPECT_FALSE(layer->monkey()->current()->loop);
   EXPECT_FLOAT_EQ(layer->monkey()->timeScale(), 0.3f);
@@ -304,23 +293,13 @@ TEST_P(JugglingPlayThrough, FromTheChooserThroughFiveRightDropsBackToTheChooser)
   for (size_t i = 0; i < flyingAt.size(); ++i) EXPECT_EQ(flyingToys()[i]->position(), flyingAt[i]);
 
   advanceTo(lastDrop + 9.0 - 2 * kFrame);
-  EXPECT_FALSE(chooserRunning()) << "the chooser came too early";
   EXPECT_EQ(LevelNo1, highest);
-  frames(3);
-  EXPECT_TRUE(chooserRunning()) << "no chooser 2.0 s after the end";
-  EXPECT_FALSE(engine::Director::instance().isInTransition());
-  if (replay) {
-    EXPECT_EQ(LevelNo1, highest);
-    for (const engine::SettingsEvent& e : settingsWrites()) EXPECT_NE(e.key, "LevelNo");
-  } else {
-    EXPECT_EQ(LevelNo1, 9);
-    EXPECT_EQ(settings().getInt("LevelNo", -1), 9);
-  }
-  for (const std::string& line : logLines()) EXPECT_FALSE(isAssetProblem(line)) << line;
+  expectChooserAt(lastDrop + 9.0, "2.0 s after the end");
+  expectUnlockStep(8, highest);
+  expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level8, JugglingPlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Replay" : "FirstFinish"; });
+INSTANTIATE_TEST_SUITE_P(Level8, JugglingPlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 // Building --------------------------------------------------------------------------------
 
@@ -684,7 +663,7 @@ TEST_F(JugglingTest, JugglingItemTakesTheToysPictureKeepingTheBallsSizeAndItsSca
     EXPECT_EQ(item->contentSize(), (engine::Size{100, 100})) << "drawn at the ball's size";
     EXPECT_FLOAT_EQ(item->scaleX(), c.squashed ? 0.6f * sx : 0.8f * m);
     EXPECT_FLOAT_EQ(item->scaleY(), c.squashed ? 0.7f * sy : 0.8f * m);
-    engine::ParticleSystem* pop = particles(level_play::kPopTexture).back();
+    engine::ParticleSystem* pop = particles(level_kit::kPopTexture).back();
     EXPECT_EQ(pop->parent(), layer);
     EXPECT_EQ(pop->zOrder(), 40);
     EXPECT_FLOAT_EQ(pop->scaleX(), sx);
@@ -713,7 +692,7 @@ TEST_F(JugglingTest, FifthDropEndsTheTouchesAtOnceAndTheLevelSevenSecondsLater) 
   tap(kHintAt);
   EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"stop", kHintVoice}));
   advanceTo(t + 7.0 + kFrame);
-  EXPECT_EQ(particles(level_play::kDoneTexture).size(), 1u);
+  EXPECT_EQ(particles(level_kit::kDoneTexture).size(), 1u);
 }
 
 // Hint and voices ---------------------------------------------------------------------------
@@ -775,16 +754,8 @@ TEST_F(JugglingTest, PraiseFollowsTheDrawsRemainderByThreeAndPlaysEachVoiceOnce)
                {2147483646, nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.draw);
-    random.script(c.draw);
-    const size_t mark = audio().mark();
-    layer->appreciate_sound();
-    EXPECT_EQ(random.scriptedLeft(), 0u);
-    if (c.voice) {
-      EXPECT_EQ(audio().effectsPlayedSince(mark), std::vector<std::string>{c.voice});
-      EXPECT_EQ(audio().callsSince(mark).front().what, engine::AudioOp::StopAllEffects);
-    } else {
-      EXPECT_TRUE(audio().callsSince(mark).empty());
-    }
+    EXPECT_EQ(soundsOfPick(c.draw, [&] { layer->appreciate_sound(); }),
+              (c.voice ? std::vector<std::string>{"stop", c.voice} : std::vector<std::string>{}));
     // Locked: a second run within 3.0 s draws nothing.
     random.script(0);
     layer->appreciate_sound();
@@ -813,12 +784,7 @@ TEST_F(JugglingTest, UncalledVoicesPlayOncePerScene) {
 
 TEST_F(JugglingTest, BackKeyStopsTheVoicesAndShowsTheChooserAtOnce) {
   bootLevel();
-  const size_t mark = audio().mark();
-  back();
-  const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.front().what, engine::AudioOp::StopAllEffects);
-  EXPECT_TRUE(chooserRunning());
+  expectBackToTheChooser();
   EXPECT_EQ(LevelNo1, 8);
 }
 

@@ -81,6 +81,7 @@ class ShadowPuzzleDriver : public PuzzleDriver {
  public:
   /// pack: play with the asset pack; else with small pictures of known sizes.
   explicit ShadowPuzzleDriver(bool pack = false) : PuzzleDriver(pack) {
+    families_ = {{"praise", {std::begin(kPraise), std::end(kPraise)}}};
     if (pack) return;
     for (const char* name : {"phase9_ipad.png", "phase9_bg.png"}) picture(name, 1024, 768);
     picture("phase9_popup.png", 640, 520);
@@ -98,15 +99,7 @@ class ShadowPuzzleDriver : public PuzzleDriver {
   /// Builds round straight away, with level 9 the highest unlocked unless told otherwise.
   phase9_puzzle* bootRound(int round, int highest = 9) {
     phs9_level = round;
-    Running_View = 9;
-    LevelNo1 = highest;
-    if (scene()) {
-      engine::Director::instance().replaceScene(phase9_puzzle::scene());
-      frames(1);
-    } else {
-      boot(phase9_puzzle::scene());
-    }
-    return level();
+    return startLevel<phase9_puzzle>(9, highest);
   }
   /// Builds round and waits until its buttons take touches.
   phase9_puzzle* playRound(int round, int highest = 9) {
@@ -166,13 +159,9 @@ class ShadowPuzzlePlayThrough : public ::testing::TestWithParam<bool>, public Sh
 TEST_P(ShadowPuzzlePlayThrough, FromTheChooserThroughThreeRoundsBackToTheChooser) {
   const bool replay = GetParam();
   const int highest = replay ? 10 : 9;
-  open(highest, 9);
-  advance(2.0);
   phs9_level = 3;  // left over from an earlier visit: the chooser starts the level anew
-  tap(kCentreButton);
-  EXPECT_EQ(Running_View, 9);
-  size_t mark = audio().mark();
-  ASSERT_TRUE(framesUntil([&] { return level() != nullptr; }, 90)) << "the level did not start";
+  ASSERT_NE(startFromChooser<phase9_puzzle>(9, highest), nullptr) << "the level did not start";
+  size_t mark = tapMark();
 
   double lastFill = 0;
   const phase9_puzzle* previous = nullptr;
@@ -183,11 +172,11 @@ TEST_P(ShadowPuzzlePlayThrough, FromTheChooserThroughThreeRoundsBackToTheChooser
     EXPECT_NE(layer, previous) << "each round is a fresh scene";
     previous = layer;
     EXPECT_EQ(layer->roundNumber(), round);
-    EXPECT_EQ(soundsSince(mark, kPraise), (std::vector<std::string>{"stop", kStartVoice}));
+    EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"stop", kStartVoice}));
     EXPECT_TRUE(buttons().empty()) << "the buttons come 1.0 s after the build";
     mark = audio().mark();
     advance(2.05);
-    EXPECT_EQ(soundsSince(mark, kPraise), (std::vector<std::string>{"stop", kInstruction}));
+    EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"stop", kInstruction}));
     ASSERT_EQ(buttons().size(), 3u);
 
     int fillsSoFar = 0;
@@ -205,11 +194,11 @@ TEST_P(ShadowPuzzlePlayThrough, FromTheChooserThroughThreeRoundsBackToTheChooser
         lastFill = now();
         ++fillsSoFar;
         ASSERT_EQ(static_cast<int>(fills().size()), fillsSoFar) << "the drop filled no shadow";
-        EXPECT_EQ(soundsSince(mark, kPraise),
+        EXPECT_EQ(soundsSince(mark),
                   (std::vector<std::string>{b == 2 ? kBottomTapSound : kTapSound, kFillSound}));
         advanceTo(lastFill + 0.5 + 2 * kFrame);
         const bool last = fillsSoFar == 12;
-        EXPECT_EQ(soundsSince(mark, kPraise), (std::vector<std::string>{b == 2 ? kBottomTapSound : kTapSound, kFillSound,
+        EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{b == 2 ? kBottomTapSound : kTapSound, kFillSound,
                                                                          "stop", "praise", last ? kDoneSound : kStarSound}));
         // The round's last request replaces the pending star burst: the done particles show.
         EXPECT_EQ(starBursts(), last ? stars : stars + 1);
@@ -230,23 +219,12 @@ TEST_P(ShadowPuzzlePlayThrough, FromTheChooserThroughThreeRoundsBackToTheChooser
   advanceTo(lastFill + 1.5 - 2 * kFrame);
   EXPECT_EQ(LevelNo1, highest) << "unlocked too early";
   advanceTo(lastFill + 1.5 + 2 * kFrame);
-  if (replay) {
-    EXPECT_EQ(LevelNo1, highest);
-    for (const engine::SettingsEvent& e : settingsWrites()) EXPECT_NE(e.key, "LevelNo");
-  } else {
-    EXPECT_EQ(LevelNo1, 10);
-    EXPECT_EQ(settings().getInt("LevelNo", -1), 10);
-  }
-  advanceTo(lastFill + 3.5 - 2 * kFrame);
-  EXPECT_FALSE(chooserRunning()) << "the chooser came too early";
-  frames(3);
-  EXPECT_TRUE(chooserRunning()) << "no chooser 3.5 s after the last fill";
-  EXPECT_FALSE(engine::Director::instance().isInTransition());
+  expectUnlockStep(9, highest);
+  expectChooserAt(lastFill + 3.5, "3.5 s after the last fill");
   expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level9, ShadowPuzzlePlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? std::string("Replay") : std::string("FirstFinish"); });
+INSTANTIATE_TEST_SUITE_P(Level9, ShadowPuzzlePlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 // Build and round data --------------------------------------------------------------------
 
@@ -258,7 +236,7 @@ TEST_F(ShadowPuzzleTest, BuildShowsTheBoardAndPlatesGrowingAndTheHintByTheScreen
   const size_t mark = audio().mark();
   phase9_puzzle* layer = bootRound(1);
   ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(soundsSince(mark, kPraise), (std::vector<std::string>{"stop", kStartVoice}));
+  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"stop", kStartVoice}));
   EXPECT_FALSE(layer->isTouchEnabled());
   ASSERT_NE(ph9_settingBtns, nullptr);
   EXPECT_EQ(ph9_settingBtns->parent(), layer);
@@ -408,7 +386,7 @@ TEST_F(ShadowPuzzleTest, AShapeOnAnotherShapesShadowIsAMissAndGoesBackUnseen) {
   EXPECT_FALSE(layer->dragCopy(1)->isVisible());
   EXPECT_EQ(layer->selectedShape(), phase9_puzzle::kNoShape);
   advance(1.0);
-  EXPECT_EQ(soundsSince(mark, kPraise), std::vector<std::string>{kTapSound}) << "a miss plays nothing";
+  EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kTapSound}) << "a miss plays nothing";
   EXPECT_EQ(starBursts(), 0);
   // The shape is not lost: it still fills its own shadow.
   dropShape(buttons()[0], centreOf(*shadowsOf(*buttons()[0])[0]));
@@ -444,7 +422,7 @@ TEST_F(ShadowPuzzleTest, TouchingAButtonAndLettingGoWithoutMovingIsAMiss) {
   phase9_puzzle* layer = playRound(1);
   const size_t mark = audio().mark();
   tap(buttons()[0]);
-  EXPECT_EQ(soundsSince(mark, kPraise), std::vector<std::string>{kTapSound});
+  EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kTapSound});
   EXPECT_EQ(layer->totalPlaced(), 0);
   EXPECT_EQ(layer->selectedShape(), phase9_puzzle::kNoShape);
   EXPECT_EQ(layer->dragCopy(1)->position(), kParkingPoint);
@@ -476,7 +454,7 @@ TEST_F(ShadowPuzzleTest, AShapeWithFourFillsIsDimmedAndRefused) {
   advance(1.0);
   const size_t mark = audio().mark();
   dropShape(bottom, centreOf(*shadowsOf(*bottom)[0]));
-  EXPECT_TRUE(soundsSince(mark, kPraise).empty()) << "no click";
+  EXPECT_TRUE(soundsSince(mark).empty()) << "no click";
   EXPECT_EQ(layer->selectedShape(), phase9_puzzle::kNoShape);
   EXPECT_EQ(layer->dragCopy(3)->position(), kParkingPoint) << "no drag";
   EXPECT_EQ(layer->placed(3), 4);
@@ -500,7 +478,7 @@ TEST_F(ShadowPuzzleTest, AMissWithShapeThreeKeepsAPendingPraiseAMissWithShapeOne
     // Within the fill's 0.5 s: a touch on another button let go at once is a miss.
     tap(buttons()[c.missWith - 1]);
     advance(1.0);
-    const std::vector<std::string> sounds = soundsSince(mark, kPraise);
+    const std::vector<std::string> sounds = soundsSince(mark);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "praise"), c.praised ? 1 : 0);
     EXPECT_EQ(starBursts(), 1) << "the star burst is the celebration layer's and always shows";
   }
@@ -544,16 +522,10 @@ TEST_F(ShadowPuzzleTest, AfterAFillOrAMissWithShapeOneOrTwoTheViewScaleWaitsForT
 
 TEST_F(ShadowPuzzleTest, PraisePickFollowsTheDrawsRemainderBySix) {
   phase9_puzzle* layer = playRound(1);
-  engine::Random& random = engine::Director::instance().random();
   for (int draw : {0, 1, 2, 3, 4, 5, 6, 11, 2147483647}) {
     SCOPED_TRACE(draw);
-    random.script(draw);
-    const size_t mark = audio().mark();
-    layer->appreciate_sound();
-    const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].what, engine::AudioOp::StopAllEffects);
-    EXPECT_EQ(calls[1].file, kPraise[draw % 6]);
+    EXPECT_EQ(soundsOfPick(draw, [&] { layer->appreciate_sound(); }),
+              (std::vector<std::string>{"stop", kPraise[draw % 6]}));
   }
 }
 
@@ -562,27 +534,22 @@ TEST_F(ShadowPuzzleTest, HintReplaysTheInstructionOnlyWhenItsBusyGuardHasRunOut)
   const std::vector<std::string> press{"stop", kHintVoice};
   size_t mark = audio().mark();
   tap(kHintAt);
-  EXPECT_EQ(soundsSince(mark, kPraise), press);
+  EXPECT_EQ(soundsSince(mark), press);
   EXPECT_GT(layer->hintButton()->numberOfRunningActions(), 0u);
   advance(2.0 - 6 * kFrame);
   mark = audio().mark();
   tap(kHintAt);
-  EXPECT_TRUE(soundsSince(mark, kPraise).empty()) << "busy";
+  EXPECT_TRUE(soundsSince(mark).empty()) << "busy";
   advance(0.1);
   tap(kHintAt);
-  EXPECT_EQ(soundsSince(mark, kPraise), press);
+  EXPECT_EQ(soundsSince(mark), press);
   EXPECT_EQ(layer->selectedShape(), phase9_puzzle::kNoShape);
 }
 
 TEST_F(ShadowPuzzleTest, BackKeyStopsTheVoicesAndLeavesTheRoundCounterAsItIs) {
   phase9_puzzle* layer = playRound(2);
   dropShape(buttons()[0], centreOf(*layer->shadow(1, 1)));
-  const size_t mark = audio().mark();
-  back();
-  const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.front().what, engine::AudioOp::StopAllEffects);
-  EXPECT_TRUE(chooserRunning());
+  expectBackToTheChooser();
   EXPECT_EQ(phs9_level, 2);
   EXPECT_EQ(LevelNo1, 9);
 }

@@ -13,6 +13,7 @@
 #include "engine/node/scene.h"
 #include "engine/services/audio.h"
 #include "engine/services/device.h"
+#include "engine/services/fonts.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -113,6 +114,8 @@ TEST_P(LaunchLanguage, SetsLanguageIdAndTellsTheColumnTwice) {
   }
   ASSERT_TRUE(launch());
   EXPECT_EQ(LanguageID, c.expectedId);
+  // The engine's fonts hear the same language, for the forms of Han words.
+  EXPECT_EQ(director().fonts().textLanguage(), engine::Device::kLanguageCodes[static_cast<size_t>(c.expectedId)]);
   const std::vector<std::string> told = argsOf("call_multilang");
   // The splash screen tells nothing of the language, so launch's two calls are all.
   EXPECT_EQ(told, (std::vector<std::string>{c.expectedColumnText, c.expectedColumnText}));

@@ -71,9 +71,12 @@ class ChooserDriver : public engine::test::GameDriver {
     return n;
   }
 
+  /// format (a printf format with one int) filled in with n, however long.
   static std::string formatted(const char* format, int n) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, n);
-    return buffer;
+    const int size = std::snprintf(nullptr, 0, format, n);
+    if (size <= 0) return {};
+    std::string text(static_cast<size_t>(size), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, n);
+    return text;
   }
 };

@@ -1,5 +1,6 @@
 #include "LanguageSelection.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "ScreenFactors.h"
 #include "ScrollLayer.h"
 #include "chooser_driver.h"
+#include "engine/backend/sdl/sdl_fonts.h"
 #include "engine/node/sprite.h"
 #include "engine/services/device.h"
 #include "engine/services/settings.h"
@@ -447,6 +449,35 @@ TEST(LanguagePopupOverOwners, PickingEnglishOnAFrenchDeviceStores10AndIgnoresThe
   engine::Director::instance().device().setLanguageCode("de");
   EXPECT_EQ(currentLanguageId(), 13);
   EXPECT_EQ(currentLanguageColumn(), 10);
+}
+
+// The family of the face level 13's kanji-only "circle" is set in now.
+std::string familyOfCircle() {
+  auto& fonts = dynamic_cast<engine::SdlFonts&>(engine::Director::instance().fonts());
+  const auto layout = fonts.layout(fonts.resolveFontFile("Bubblegum"), 30, "円");
+  if (!layout || layout->runs.size() != 1) return {};
+  const engine::SdlFonts::Run& run = layout->runs.front();
+  TTF_Font* face = TTF_OpenFontIndex(run.fontFile.c_str(), 30, run.faceIndex);
+  const std::string family = face && TTF_FontFaceFamilyName(face) ? TTF_FontFaceFamilyName(face) : "";
+  if (face) TTF_CloseFont(face);
+  return family;
+}
+
+TEST(LanguagePopupOverOwners, PickingJapaneseOnAnEnglishDeviceSetsKanjiInJapaneseForms) {
+  OwnerDriver d;
+  engine::Director::instance().device().setLanguageCode("en");
+  d.picture("ms_title.png", 400, 150);
+  d.picture("ms_title_Japanese.png", 400, 150);
+  ASSERT_TRUE(d.bootApp(std::make_unique<AppDelegate>()));
+  EXPECT_EQ(familyOfCircle(), "Noto Sans CJK SC") << "nothing picked: the device's language";
+  d.advance(5.2);
+  LanguageSelection* popup = d.pressLanguageButton();
+  ASSERT_NE(popup, nullptr);
+  d.tap(popup->languageItem(6));
+
+  ASSERT_NE(d.runningLayer<MainScreen>(), nullptr);
+  EXPECT_EQ(d.runningLayer<MainScreen>()->title()->fileName(), "ms_title_Japanese.png");
+  EXPECT_EQ(familyOfCircle(), "Noto Sans CJK JP");
 }
 
 struct OwnerCase {

@@ -15,6 +15,7 @@
 #include "engine/base/color.h"
 #include "engine/input/touch.h"
 #include "engine/node/sprite.h"
+#include "shell/gear_panel_pictures.h"
 #include "support/game_driver.h"
 #include "support/game_globals_reset.h"
 
@@ -103,9 +104,7 @@ class LevelDriverTest : public engine::test::DriverTest {
     picture(kBackground, 1024, 768);
     picture(kPiece, 100, 100);
     picture(kHintPicture, 100, 100);
-    for (const char* name : {"Zq_setting.png", "Zq_menu.png", "Zq_sound-on.png", "Zq_sound-off.png",
-                             "Zq_share.png"})
-      picture(name, 80, 80);
+    gearPanelPictures(*this);
   }
   void TearDown() override {
     TestLevel::nextRow = nullptr;

@@ -80,11 +80,16 @@ int faceIndexOf(const std::string& path, const char* family, const char* style) 
   return -1;
 }
 
-// Han characters alone are set in the forms of the device's language.
-CjkFlavour hanOnlyFlavour() {
-  const int language = Director::instance().device().currentLanguage();
-  if (language == Device::languageIndexForCode("ja")) return CjkFlavour::Japanese;
-  if (language == Device::languageIndexForCode("ko")) return CjkFlavour::Korean;
+// Han characters alone are set in the forms of the game's text language, else of the
+// device's: a Japanese pick on an English device must not draw kanji as hanzi.
+CjkFlavour hanOnlyFlavour(const std::string& textLanguage) {
+  const int languages[] = {textLanguage.empty() ? -1 : Device::languageIndexForCode(textLanguage),
+                           Director::instance().device().currentLanguage()};
+  for (const int language : languages) {
+    if (language == Device::languageIndexForCode("ja")) return CjkFlavour::Japanese;
+    if (language == Device::languageIndexForCode("ko")) return CjkFlavour::Korean;
+    if (language == Device::languageIndexForCode("zh")) return CjkFlavour::Chinese;
+  }
   return CjkFlavour::Chinese;
 }
 
@@ -187,7 +192,7 @@ const std::vector<const InstalledFace*>& SdlFonts::fallbacks(Script script, CjkF
 
 std::vector<SdlFonts::Run> SdlFonts::runsOf(const Face& primary, int points, bool bold,
                                             std::u32string_view line) {
-  const CjkFlavour flavour = cjkFlavourOf(line, hanOnlyFlavour());
+  const CjkFlavour flavour = cjkFlavourOf(line, hanOnlyFlavour(textLanguage()));
   std::vector<Run> runs;
   for (const ScriptRun& piece : splitByScript(line)) {
     const std::vector<const InstalledFace*>& rows = fallbacks(piece.script, flavour, bold);

@@ -26,9 +26,10 @@ struct InstalledFace;
 /// director's file system (so in-memory test files work too); the game's font names that
 /// the assets lack stand for installed free fonts, and the scripts a label's font cannot
 /// draw (CJK, Devanagari, Arabic, ...) are set in installed fallback fonts found at their
-/// Debian paths (see sdl_font_table.h); Han characters take the
-/// Japanese forms in a line with kana or on a Japanese device, the Korean ones in a line with
-/// Hangul or on a Korean device, the Simplified Chinese ones otherwise. Each run of one script is
+/// Debian paths (see sdl_font_table.h). Han characters take the Japanese forms in a line with
+/// kana, the Korean ones in a line with Hangul; alone, those of the game's text language
+/// (textLanguage()) when it is Japanese, Korean or Chinese, else those of the device's, and the
+/// Simplified Chinese ones when neither is one of the three. Each run of one script is
 /// shaped by HarfBuzz in its script's direction; a line whose first letter reads right to
 /// left lays its runs out right to left. Fonts stay open per (file, face, whole point size).
 /// A font that cannot be opened, or SDL2_ttf failing to start, is logged once and its text

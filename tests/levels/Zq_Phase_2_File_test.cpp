@@ -6,64 +6,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "GameGlobals.h"
 #include "HintAnimation.h"
-#include "LevelFrame.h"
-#include "LevelScreen.h"
-#include "ParticleSetup.h"
-#include "ScreenFactors.h"
 #include "SettingPanel.h"
 #include "engine/node/label.h"
-#include "engine/node/particle_system.h"
 #include "engine/node/skeleton.h"
-#include "engine/node/sprite.h"
-#include "engine/services/audio.h"
-#include "engine/time/director.h"
-#include "shell/chooser_driver.h"
-#include "support/asset_pack.h"
-#include "support/game_globals_reset.h"
+#include "level_kit.h"
 
 namespace {
 
-using engine::AudioOp;
-using engine::Director;
+using namespace level_kit;
 using engine::Point;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kInstruction = "drag the correct shape and place on the objects .mp3";
 constexpr const char* kTap = "tap button.mp3";
-constexpr const char* kPlaced = "PARTICLE.mp3";
+constexpr const char* kPlaced = kStarSound;
 constexpr const char* kThirsty = "Phase_2_animal wants to drink .mp3";
 constexpr const char* kDrink = "Phase_2_drink.mp3";
 constexpr const char* kVeryGood = "Phase_2_very good .mp3";
-constexpr const char* kDoneSound = "particle1.mp3";
-
-int framesOf(double seconds) { return static_cast<int>(std::lround(seconds / kFrame)); }
-
-/// A skeleton with the given animations, each a second long, and no pictures.
-std::string petSkeleton(std::initializer_list<const char*> names) {
-  std::string animations;
-  for (const char* name : names) {
-    if (!animations.empty()) animations += ",";
-    animations += std::string("\"") + name +
-                  "\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":0,\"angle\":0},{\"time\":1,\"angle\":10}]}}}";
-  }
-  return "{\"bones\":[{\"name\":\"root\"}],\"slots\":[],\"animations\":{" + animations + "}}";
-}
-
-std::string particleFile(const std::string& texture) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-         "<key>maxParticles</key><real>4</real>\n<key>duration</key><real>0.1</real>\n"
-         "<key>particleLifespan</key><real>0.2</real>\n<key>speed</key><real>40</real>\n"
-         "<key>startParticleSize</key><real>4</real>\n<key>emitterType</key><real>0</real>\n"
-         "<key>textureFileName</key><string>" +
-         texture + "</string>\n</dict>\n</plist>\n";
-}
 
 /// A shape target as the level's numbers give it: the small square a copy must meet.
 struct Target {
@@ -87,7 +49,7 @@ constexpr Point kCup2Home{559, 279};
 
 /// The garden with pictures of chosen sizes: the table 838 x 476, so that its jug and
 /// plates lie where the targets are; copies and outlines of one size per kind.
-class Level2Test : public ::testing::Test, public ChooserDriver {
+class Level2Test : public ::testing::Test, public LevelDriver {
  public:
   Level2Test() {
     picture("Phase_2_ipad.png", 1024, 768);
@@ -110,31 +72,16 @@ class Level2Test : public ::testing::Test, public ChooserDriver {
     picture("Phase_2_hint.png", 100, 100);
     picture("Indication_Hand.png", 60, 80);
     picture("Indication2.png", 90, 90);
-    for (const char* name : {"Zq_setting.png", "Zq_menu.png", "Zq_sound-on.png", "Zq_sound-off.png", "Zq_share.png"})
-      picture(name, 80, 80);
-    file("Phase_2_dog.json", petSkeleton({"idle_eye_blink", "eating"}));
-    file("Phase_2_cat.json", petSkeleton({"cat_idel_eyeblink", "cat_eat"}));
-    file("star.plist", particleFile("star_dot.png"));
-    file("Full_Screen_Done_Particle.plist", particleFile("done_dot.png"));
-    picture("star_dot.png", 4, 4);
-    picture("done_dot.png", 4, 4);
+    gearPanelPictures(*this);
+    file("Phase_2_dog.json", skeletonFile({"idle_eye_blink", "eating"}));
+    file("Phase_2_cat.json", skeletonFile({"cat_idel_eyeblink", "cat_eat"}));
+    standInParticles();
   }
 
   Zq_Phase_2_File* level() const { return runningLayer<Zq_Phase_2_File>(); }
-  bool chooserRunning() const { return runningLayer<LevelScreen>() != nullptr; }
 
   /// Starts the level as the chooser leaves it when level 2 is the highest unlocked one.
-  Zq_Phase_2_File* bootLevel() {
-    Running_View = 2;
-    LevelNo1 = 2;
-    if (scene()) {
-      Director::instance().replaceScene(Zq_Phase_2_File::scene());
-      frames(1);
-    } else {
-      boot(Zq_Phase_2_File::scene());
-    }
-    return level();
-  }
+  Zq_Phase_2_File* bootLevel() { return startLevel<Zq_Phase_2_File>(2, 2); }
   /// Boots and waits until the outlines show.
   Zq_Phase_2_File* bootReady() {
     bootLevel();
@@ -149,12 +96,6 @@ class Level2Test : public ::testing::Test, public ChooserDriver {
   void placeAll() {
     for (const Target& t : kTargets) place(t.kind, t);
   }
-  std::vector<std::string> playedSince(size_t mark) const { return audio().effectsPlayedSince(mark); }
-  int played(const std::string& file, size_t mark = 0) const {
-    int n = 0;
-    for (const std::string& e : playedSince(mark)) n += e == file;
-    return n;
-  }
   /// The star systems shown on the layer so far.
   std::vector<engine::ParticleSystem*> starsShown() const {
     std::vector<engine::ParticleSystem*> found;
@@ -162,7 +103,6 @@ class Level2Test : public ::testing::Test, public ChooserDriver {
       if (auto* p = dynamic_cast<engine::ParticleSystem*>(child.get())) found.push_back(p);
     return found;
   }
-  void advanceTo(double t) { frames(static_cast<int>(std::lround((t - now()) / kFrame))); }
 };
 
 // Build -----------------------------------------------------------------------------------
@@ -216,12 +156,12 @@ TEST_F(Level2Test, BuildHoldsAnUnseenHintLayerAndShowsTheOutlinesAfterASecond) {
   EXPECT_EQ(hint->numberOfRunningActions(), 0u) << "no guard at the start";
 
   for (int t = 0; t < 5; ++t) EXPECT_FALSE(l->outline(t)->isVisible());
-  EXPECT_TRUE(playedSince(0).empty());
+  EXPECT_TRUE(soundsSince(0).empty());
   frames(framesOf(1.0) - 2);
   EXPECT_FALSE(l->outline(0)->isVisible());
   frames(2);
   for (int t = 0; t < 5; ++t) EXPECT_TRUE(l->outline(t)->isVisible());
-  EXPECT_EQ(playedSince(0), std::vector<std::string>{kInstruction});
+  EXPECT_EQ(soundsSince(0), std::vector<std::string>{kInstruction});
   // The outlines lie over their objects: the cups' on the layer, the others on the table.
   EXPECT_EQ(l->outline(0)->position(), (Point{973, 266}));
   EXPECT_EQ(l->outline(1)->position(), (Point{553, 286}));
@@ -234,7 +174,7 @@ TEST_F(Level2Test, HintPressStopsTheVoicesAndIsBusyForThreeSeconds) {
   tap(160, 700);
   const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].what, AudioOp::StopAllEffects);
+  EXPECT_EQ(calls[0].what, engine::AudioOp::StopAllEffects);
   EXPECT_EQ(calls[1].file, kInstruction);
   frames(framesOf(3.0) - 4);
   mark = audio().mark();
@@ -242,7 +182,7 @@ TEST_F(Level2Test, HintPressStopsTheVoicesAndIsBusyForThreeSeconds) {
   EXPECT_TRUE(audio().callsSince(mark).empty()) << "busy";
   frames(2);
   tap(160, 700);
-  EXPECT_EQ(playedSince(mark), std::vector<std::string>{kInstruction});
+  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"stop", kInstruction}));
   EXPECT_EQ(l->selection(), 0) << "the hint picks nothing";
 }
 
@@ -255,13 +195,13 @@ TEST_F(Level2Test, EachTargetTakesItsKindWithAStarAndTheKindsVoice) {
     Zq_Phase_2_File* l = bootReady();
     const size_t mark = audio().mark();
     place(target.kind, target);
-    EXPECT_EQ(playedSince(mark), (std::vector<std::string>{kTap, kPlaced, target.voice}));
+    EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{kTap, kPlaced, target.voice}));
     EXPECT_EQ(l->placedCount(target.kind), 1);
     EXPECT_FALSE(l->isTargetFree(t));
     EXPECT_FALSE(l->outline(t)->isVisible());
     const std::vector<engine::ParticleSystem*> stars = starsShown();
     ASSERT_EQ(stars.size(), 1u);
-    EXPECT_EQ(stars[0]->textureFileName(), "star_dot.png");
+    EXPECT_EQ(stars[0]->textureFileName(), kStarTexture);
     EXPECT_EQ(stars[0]->position(), (Point{target.x, target.y}));
     EXPECT_EQ(stars[0]->zOrder(), 1000);
     engine::Sprite* copy = l->copy(target.kind);
@@ -292,7 +232,7 @@ TEST_F(Level2Test, MissedDropSendsTheCopyHomeHiddenCountingNothingSayingNothing)
     const size_t stars = starsShown().size();
     const size_t mark = audio().mark();
     dragTo(kIconAt[c.kind], c.to);
-    EXPECT_EQ(playedSince(mark), std::vector<std::string>{kTap}) << "only the pick's click";
+    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kTap}) << "only the pick's click";
     EXPECT_EQ(l->placedCount(c.kind) + l->secondCount(c.kind), placed);
     EXPECT_EQ(starsShown().size(), stars);
     engine::Sprite* copy = l->copy(c.kind);
@@ -321,12 +261,12 @@ TEST_F(Level2Test, TwoShapeKindTakesEitherTargetFirstThenOnlyTheOther) {
 
     size_t mark = audio().mark();
     place(c.kind, kTargets[c.first]);  // taken: the copy goes home
-    EXPECT_EQ(playedSince(mark), std::vector<std::string>{kTap});
+    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kTap});
     EXPECT_EQ(l->secondCount(c.kind), 0);
 
     mark = audio().mark();
     place(c.kind, kTargets[c.second]);
-    EXPECT_EQ(playedSince(mark), (std::vector<std::string>{kTap, kPlaced, kTargets[c.second].voice}));
+    EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{kTap, kPlaced, kTargets[c.second].voice}));
     EXPECT_EQ(l->secondCount(c.kind), 1);
     EXPECT_FALSE(l->outline(c.second)->isVisible());
     EXPECT_TRUE(l->isKindComplete(c.kind));
@@ -339,7 +279,7 @@ TEST_F(Level2Test, TwoShapeKindTakesEitherTargetFirstThenOnlyTheOther) {
     // A finished kind's icon cannot be picked again.
     mark = audio().mark();
     dragTo(kIconAt[c.kind], {500, 600});
-    EXPECT_TRUE(playedSince(mark).empty());
+    EXPECT_TRUE(soundsSince(mark).empty());
     EXPECT_FALSE(l->copy(c.kind)->isVisible());
     EXPECT_EQ(l->copy(c.kind)->position(), (Point{50000, 50000})) << "parked by the next touch end";
   }
@@ -408,7 +348,7 @@ TEST_F(Level2Test, EachCupServesOnlyItsOwnPetOnce) {
   dragTo(kCup1Home, kDogMouth);
   const double served = now();
   EXPECT_TRUE(l->dogDrank());
-  EXPECT_EQ(playedSince(mark), (std::vector<std::string>{kTap, kDrink}));
+  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{kTap, kDrink}));
   EXPECT_EQ(l->cup(1)->position(), (Point{860, 340}));
   EXPECT_EQ(l->cup(1)->zOrder(), 51);
   EXPECT_EQ(l->dog()->currentAnimationName(), "eating");
@@ -423,7 +363,7 @@ TEST_F(Level2Test, EachCupServesOnlyItsOwnPetOnce) {
 
   mark = audio().mark();
   dragTo(kCup1Home, kDogMouth);
-  EXPECT_TRUE(playedSince(mark).empty()) << "a cup that has served cannot be picked";
+  EXPECT_TRUE(soundsSince(mark).empty()) << "a cup that has served cannot be picked";
   EXPECT_EQ(l->cup(1)->position(), kCup1Home);
 
   dragTo(kCup2Home, kCatMouth);
@@ -433,7 +373,7 @@ TEST_F(Level2Test, EachCupServesOnlyItsOwnPetOnce) {
 }
 
 TEST_F(Level2Test, SecondDrinkLeadsToTheCelebrationAndTheChooser) {
-  Zq_Phase_2_File* l = bootReady();
+  bootReady();
   placeAll();
   advance(1.5);
   dragTo(kCup1Home, kDogMouth);
@@ -449,26 +389,15 @@ TEST_F(Level2Test, SecondDrinkLeadsToTheCelebrationAndTheChooser) {
   EXPECT_EQ(played(kVeryGood, mark), 1);
   frames(2);
   EXPECT_EQ(played(kDoneSound, mark), 1);
-  int done = 0;
-  for (const auto& child : l->celebration()->children()) done += dynamic_cast<engine::ParticleSystem*>(child.get()) != nullptr;
-  EXPECT_EQ(done, 1);
+  EXPECT_EQ(doneParticles(), 1);
   EXPECT_EQ(LevelNo1, 2) << "the unlock step comes with the chooser";
-  advanceTo(served + 7.0 - 2 * kFrame);
-  EXPECT_FALSE(chooserRunning());
-  frames(4);
-  EXPECT_TRUE(chooserRunning());
-  EXPECT_EQ(LevelNo1, 3);
-  EXPECT_EQ(settings().getInt("LevelNo", -1), 3);
+  expectChooserAt(served + 7.0, "7.0 s after the second drink");
+  expectUnlockStep(2, 2);
 }
 
 TEST_F(Level2Test, BackKeyStopsTheVoicesAndShowsTheChooser) {
   bootReady();
-  const size_t mark = audio().mark();
-  back();
-  const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.front().what, AudioOp::StopAllEffects);
-  EXPECT_TRUE(chooserRunning());
+  expectBackToTheChooser();
   EXPECT_EQ(LevelNo1, 2);
 }
 
@@ -478,17 +407,11 @@ TEST_F(Level2Test, BackKeyStopsTheVoicesAndShowsTheChooser) {
 /// From the chooser to the chooser with the asset pack, as a child plays: each outline takes
 /// the icon of the same size, dragged onto the outline's middle; each cup goes to the pet
 /// sitting nearest to it, onto its mouth.
-class Level2PlayThrough : public ::testing::TestWithParam<bool>, public ChooserDriver {
+class Level2PlayThrough : public ::testing::TestWithParam<bool>, public LevelDriver {
  protected:
-  Level2PlayThrough() { addAssetsFolder(kAssetPackFolder); }
+  Level2PlayThrough() { useThePack(); }
 
   Zq_Phase_2_File* level() const { return runningLayer<Zq_Phase_2_File>(); }
-  std::vector<engine::Sprite*> shown(const std::string& picture) const {
-    std::vector<engine::Sprite*> found;
-    for (engine::Sprite* s : findAll<engine::Sprite>())
-      if (s->isVisible() && s->fileName() == picture) found.push_back(s);
-    return found;
-  }
   /// The outlines still waiting for a shape.
   std::vector<engine::Sprite*> outlines() const {
     std::vector<engine::Sprite*> found;
@@ -498,7 +421,7 @@ class Level2PlayThrough : public ::testing::TestWithParam<bool>, public ChooserD
   }
   /// The icon hanging on one of the tree's plates that is as big as outline, or null.
   engine::Sprite* iconFor(const engine::Sprite& outline) const {
-    for (engine::Sprite* back : shown("Phase_2_bgbtn.png")) {
+    for (engine::Sprite* back : onBoard("Phase_2_bgbtn.png")) {
       const Point at = centreOf(*back);
       for (const auto& child : level()->children()) {
         auto* icon = dynamic_cast<engine::Sprite*>(child.get());
@@ -514,22 +437,11 @@ class Level2PlayThrough : public ::testing::TestWithParam<bool>, public ChooserD
     EXPECT_NE(mouth, nullptr) << "a pet without a mouth";
     return mouth ? pet.convertToWorldSpace(mouth->toNode.apply(Point{0, 0})) : pet.position();
   }
-  int played(const std::string& file, size_t mark = 0) const {
-    int n = 0;
-    for (const std::string& e : audio().effectsPlayedSince(mark)) n += e == file;
-    return n;
-  }
-  void advanceTo(double t) { frames(static_cast<int>(std::lround((t - now()) / kFrame))); }
 };
 
 TEST_P(Level2PlayThrough, FromTheChooserThroughTheTableAndThePetsBackToTheChooser) {
-  const bool replay = GetParam();
-  open(replay ? 3 : 2, 2);
-  advance(2.0);
-  tap(kCentreButton);
-  ASSERT_EQ(Running_View, 2);
-  for (int i = 0; i < 90 && !level(); ++i) frames(1);
-  ASSERT_NE(level(), nullptr) << "the level did not start";
+  const int highest = GetParam() ? 3 : 2;
+  ASSERT_NE(startFromChooser<Zq_Phase_2_File>(2, highest), nullptr) << "the level did not start";
   size_t mark = audio().mark();
   advance(1.1);
   EXPECT_EQ(played(kInstruction, mark), 1);
@@ -560,7 +472,7 @@ TEST_P(Level2PlayThrough, FromTheChooserThroughTheTableAndThePetsBackToTheChoose
   advanceTo(lastPlaced + 1.0 + 2 * kFrame);
   EXPECT_EQ(played(kThirsty), 1);
 
-  const std::vector<engine::Sprite*> cups = shown("Phase_2_cup.png");
+  const std::vector<engine::Sprite*> cups = onBoard("Phase_2_cup.png");
   const std::vector<engine::SkeletonAnimation*> pets = findAll<engine::SkeletonAnimation>();
   ASSERT_EQ(cups.size(), 2u);
   ASSERT_EQ(pets.size(), 2u);
@@ -582,24 +494,12 @@ TEST_P(Level2PlayThrough, FromTheChooserThroughTheTableAndThePetsBackToTheChoose
   advanceTo(lastDrink + 5.0 + 2 * kFrame);
   EXPECT_EQ(played(kVeryGood), 1);
   EXPECT_EQ(played(kDoneSound), 1);
-  EXPECT_EQ(LevelNo1, replay ? 3 : 2);
-  advanceTo(lastDrink + 7.0 - 2 * kFrame);
-  EXPECT_EQ(runningLayer<LevelScreen>(), nullptr) << "the chooser came too early";
-  frames(4);
-  EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
-  EXPECT_EQ(LevelNo1, 3);
-  if (replay) {
-    for (const engine::SettingsEvent& e : settingsWrites()) EXPECT_NE(e.key, "LevelNo");
-  } else {
-    EXPECT_EQ(settings().getInt("LevelNo", -1), 3);
-  }
-  for (const std::string& line : logLines()) {
-    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
-    EXPECT_EQ(line.find("placeholder"), std::string::npos) << line;
-  }
+  EXPECT_EQ(LevelNo1, highest);
+  expectChooserAt(lastDrink + 7.0, "7.0 s after the last drink");
+  expectUnlockStep(2, highest);
+  expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level2, Level2PlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Replay" : "FirstFinish"); });
+INSTANTIATE_TEST_SUITE_P(Level2, Level2PlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 }  // namespace

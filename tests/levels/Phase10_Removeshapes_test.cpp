@@ -9,32 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "GameGlobals.h"
-#include "LevelFrame.h"
-#include "LevelScreen.h"
-#include "ParticleSetup.h"
-#include "ScreenFactors.h"
 #include "SettingPanel.h"
 #include "engine/node/layer.h"
 #include "engine/node/menu.h"
 #include "engine/node/menu_item.h"
-#include "engine/node/particle_system.h"
 #include "engine/node/skeleton.h"
-#include "engine/node/sprite.h"
-#include "engine/services/audio.h"
-#include "engine/time/director.h"
-#include "shell/chooser_driver.h"
-#include "support/asset_pack.h"
-#include "support/game_globals_reset.h"
+#include "level_kit.h"
 
 namespace {
 
-using engine::AudioOp;
-using engine::Director;
+using namespace level_kit;
 using engine::Point;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kIntro = "help the monkey to reach the destination and learn about the shapes.mp3";
 constexpr const char* kFirstStep = "monkey is moving ahead .mp3";
 constexpr const char* kFirstStop = "to remove the obstacles tap on the similer shape .mp3";
@@ -42,35 +28,11 @@ constexpr const char* kStop = "remove the obstacles.mp3";
 constexpr const char* kTap = "tap button.mp3";
 constexpr const char* kBlast = "shape shoot.mp3";
 constexpr const char* kDone = "you did a great job .mp3";
-constexpr const char* kDoneSound = "particle1.mp3";
 constexpr const char* kPraise[] = {"amazing .mp3", "correct .mp3", "doing good .mp3", "doing great .mp3",
                                    "good .mp3",    "great .mp3",   "nice .mp3",       "smart .mp3"};
 /// Where the child holds a finger: the sky over the road, off the panel and the hint.
 constexpr Point kHoldAt{600, 600};
 constexpr const char* kShapes[] = {"square", "oval", "rectangle", "triangle", "circle", "pentagon"};
-
-int framesOf(double seconds) { return static_cast<int>(std::lround(seconds / kFrame)); }
-
-/// A skeleton with the monkey's animations, each a second long, and no pictures.
-std::string monkeySkeleton() {
-  std::string animations;
-  for (const char* name : {"ball_idel_eyeblink", "ball_right_rotation_eyeblink", "monkey_jump_eyeblink",
-                           "monkey_play", "monkey_idel_eyeblink"}) {
-    if (!animations.empty()) animations += ",";
-    animations += std::string("\"") + name +
-                  "\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":0,\"angle\":0},{\"time\":1,\"angle\":10}]}}}";
-  }
-  return "{\"bones\":[{\"name\":\"root\"}],\"slots\":[],\"animations\":{" + animations + "}}";
-}
-
-std::string particleFile(const std::string& texture) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-         "<key>maxParticles</key><real>4</real>\n<key>duration</key><real>0.1</real>\n"
-         "<key>particleLifespan</key><real>0.2</real>\n<key>speed</key><real>40</real>\n"
-         "<key>startParticleSize</key><real>4</real>\n<key>emitterType</key><real>0</real>\n"
-         "<key>textureFileName</key><string>" +
-         texture + "</string>\n</dict>\n</plist>\n";
-}
 
 /// What tells one shape's button and obstacle from another's, as the child sees them.
 std::string shapeOfPicture(const std::string& file) {
@@ -81,10 +43,9 @@ std::string shapeOfPicture(const std::string& file) {
 
 /// Level 10 from a driver's view: the world, the obstacles still standing, the buttons by
 /// the shape they show, holding and lifting a finger.
-class RunDriver : public ChooserDriver {
+class RunDriver : public LevelDriver {
  public:
   Phase10_Removeshapes* level() const { return runningLayer<Phase10_Removeshapes>(); }
-  bool chooserRunning() const { return runningLayer<LevelScreen>() != nullptr; }
 
   /// The scrolling layer: the level's child at z 7 that holds the road.
   engine::Layer* world() const {
@@ -126,17 +87,7 @@ class RunDriver : public ChooserDriver {
       if (auto* p = dynamic_cast<engine::ParticleSystem*>(child.get())) found.push_back(p);
     return found;
   }
-  /// The done particles shown so far.
-  int doneParticles() const {
-    int n = 0;
-    if (ParticleSetup* layer = level() ? level()->celebration() : nullptr)
-      for (const auto& child : layer->children()) n += dynamic_cast<engine::ParticleSystem*>(child.get()) != nullptr;
-    return n;
-  }
   float worldX() const { return world()->positionX(); }
-  /// Runs the frames up to the virtual time t (seconds since the driver started).
-  void advanceTo(double t) { frames(static_cast<int>(std::lround((t - now()) / kFrame))); }
-
   /// Holds a finger until the world has not moved for half a second (at most limit
   /// seconds), then lifts it. Returns the seconds held.
   double holdUntilStopped(double limit = 30) {
@@ -152,13 +103,6 @@ class RunDriver : public ChooserDriver {
     }
     up(kHoldAt);
     return held;
-  }
-  /// The effects played since mark, in order.
-  std::vector<std::string> playedSince(size_t mark) const { return audio().effectsPlayedSince(mark); }
-  int played(const std::string& file, size_t mark = 0) const {
-    int n = 0;
-    for (const std::string& e : playedSince(mark)) n += e == file;
-    return n;
   }
   static bool isPraise(const std::string& file) {
     for (const char* p : kPraise)
@@ -186,27 +130,16 @@ class Level10Test : public ::testing::Test, public RunDriver {
       picture(std::string("Geo_Phase10_") + shape + "1.png", 90, 90);
       picture(std::string("Geo_Phase10_") + shape + ".png", 90, 90);
     }
-    for (const char* name : {"Zq_setting.png", "Zq_menu.png", "Zq_sound-on.png", "Zq_sound-off.png", "Zq_share.png"})
-      picture(name, 80, 80);
-    file("nv_monkey.json", monkeySkeleton());
+    gearPanelPictures(*this);
+    file("nv_monkey.json", skeletonFile({"ball_idel_eyeblink", "ball_right_rotation_eyeblink", "monkey_jump_eyeblink",
+                                         "monkey_play", "monkey_idel_eyeblink"}));
     file("Blast.plist", particleFile("blast_dot.png"));
-    file("Full_Screen_Done_Particle.plist", particleFile("done_dot.png"));
     picture("blast_dot.png", 4, 4);
-    picture("done_dot.png", 4, 4);
+    standInParticles();
   }
 
   /// Starts the level as the chooser leaves it when level 10 is the highest unlocked one.
-  Phase10_Removeshapes* bootLevel() {
-    Running_View = 10;
-    LevelNo1 = 10;
-    if (scene()) {
-      Director::instance().replaceScene(Phase10_Removeshapes::scene());
-      frames(1);
-    } else {
-      boot(Phase10_Removeshapes::scene());
-    }
-    return level();
-  }
+  Phase10_Removeshapes* bootLevel() { return startLevel<Phase10_Removeshapes>(10, 10); }
   /// Boots and waits out the intro, so holds and buttons are taken.
   Phase10_Removeshapes* bootReady() {
     bootLevel();
@@ -313,7 +246,7 @@ TEST_F(Level10Test, BuildLaysOutTheRoadAndItsObstaclesInOrder) {
 
 TEST_F(Level10Test, IntroKeepsTouchesOffForFourSecondsAndTheHintBusyForThree) {
   Phase10_Removeshapes* l = bootLevel();
-  EXPECT_EQ(playedSince(0), std::vector<std::string>{kIntro});
+  EXPECT_EQ(soundsSince(0), std::vector<std::string>{kIntro});
   EXPECT_FALSE(l->isTouchEnabled());
   down(kHoldAt);
   up(kHoldAt);
@@ -329,7 +262,7 @@ TEST_F(Level10Test, IntroKeepsTouchesOffForFourSecondsAndTheHintBusyForThree) {
 
   const size_t mark = audio().mark();
   down(80, 700);  // the hint button: its voice, no stop of the others, no step
-  EXPECT_EQ(playedSince(mark), std::vector<std::string>{kStop});
+  EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kStop});
   EXPECT_TRUE(audio().callsSince(mark).size() == 1) << "the hint stops no effects";
   EXPECT_EQ(l->hintButton()->numberOfRunningActions(), 2u) << "its guard and its jelly press";
   up(80, 700);
@@ -345,7 +278,7 @@ TEST_F(Level10Test, HoldRollsTheWorldInStepsThatKeepTheMonkeyInPlace) {
   down(kHoldAt);
   EXPECT_EQ(l->worldOffset(), -100) << "one step at once";
   EXPECT_EQ(monkey->currentAnimationName(), "ball_right_rotation_eyeblink");
-  EXPECT_EQ(playedSince(mark), std::vector<std::string>{kFirstStep});
+  EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kFirstStep});
   up(kHoldAt);
   EXPECT_EQ(monkey->currentAnimationName(), "ball_idel_eyeblink");
   frames(framesOf(0.2));
@@ -436,7 +369,7 @@ TEST_F(Level10Test, RunWaitsAtEachObstacleSpeakingOnceUntilItsShapeIsFired) {
     mark = audio().mark();
     holdUntilStopped(2);
     EXPECT_EQ(l->worldOffset(), stops[k].offset);
-    EXPECT_TRUE(playedSince(mark).empty()) << "a second wait at a stop is silent";
+    EXPECT_TRUE(soundsSince(mark).empty()) << "a second wait at a stop is silent";
     if (k == 5) break;  // the pentagon's shot ends the level
     ASSERT_TRUE(press(kShapes[k]));
     advance(2.1);  // the shot flies, the click lock ends
@@ -460,9 +393,9 @@ TEST_F(Level10Test, EachButtonIsFirstTakenAtTheTopOfItsWindow) {
       const size_t mark = audio().mark();
       if (press(w.shape)) {
         takenAt = offset;
-        EXPECT_EQ(playedSince(mark), std::vector<std::string>{kTap});
+        EXPECT_EQ(soundsSince(mark), std::vector<std::string>{kTap});
       } else {
-        EXPECT_TRUE(playedSince(mark).empty()) << "a refused press is silent";
+        EXPECT_TRUE(soundsSince(mark).empty()) << "a refused press is silent";
         l->moveContain();
       }
     }
@@ -470,7 +403,7 @@ TEST_F(Level10Test, EachButtonIsFirstTakenAtTheTopOfItsWindow) {
     EXPECT_TRUE(l->isFired(l->shotKind()));
     const size_t mark = audio().mark();
     EXPECT_FALSE(press(w.shape)) << "a second press of a fired shape";
-    EXPECT_TRUE(playedSince(mark).empty());
+    EXPECT_TRUE(soundsSince(mark).empty());
   }
 }
 
@@ -516,7 +449,7 @@ TEST_F(Level10Test, AcceptedPressShootsABulletThatBlastsItsObstacle) {
   EXPECT_NEAR(frame * kFrame, hitAt, 2 * kFrame);
   EXPECT_NEAR(bullet->positionY(), 430, 1e-3);
   EXPECT_EQ(bullet->opacity(), 0);
-  EXPECT_EQ(playedSince(mark), (std::vector<std::string>{kTap, kBlast}));
+  EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{kTap, kBlast}));
   const std::vector<engine::ParticleSystem*> shown = blasts();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0]->textureFileName(), "blast_dot.png");
@@ -526,7 +459,7 @@ TEST_F(Level10Test, AcceptedPressShootsABulletThatBlastsItsObstacle) {
   EXPECT_EQ(dynamic_cast<engine::Sprite*>(button->selectedImage())->fileName(), "Geo_Phase10_square.png");
   frames(framesOf(0.2));
   EXPECT_NEAR(button->scaleX(), 2.0f, 1e-4) << "the button pops";
-  const std::vector<std::string> sounds = playedSince(mark);
+  const std::vector<std::string> sounds = soundsSince(mark);
   ASSERT_EQ(sounds.size(), 3u);
   EXPECT_TRUE(isPraise(sounds[2])) << sounds[2] << ", 0.2 s after the blast";
   frames(framesOf(0.2));
@@ -542,16 +475,10 @@ TEST_F(Level10Test, AcceptedPressShootsABulletThatBlastsItsObstacle) {
 
 TEST_F(Level10Test, PraiseFollowsTheDrawMaskedWithSeven) {
   Phase10_Removeshapes* l = bootReady();
-  engine::Random& random = Director::instance().random();
   for (int draw : {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 2147483647}) {
     SCOPED_TRACE(draw);
-    random.script(draw);
-    const size_t mark = audio().mark();
-    l->randomSnd();
-    const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-    ASSERT_EQ(calls.size(), 1u) << "effects playing go on";
-    EXPECT_EQ(calls[0].what, AudioOp::PlayEffect);
-    EXPECT_EQ(calls[0].file, kPraise[draw & 7]);
+    EXPECT_EQ(soundsOfPick(draw, [&] { l->randomSnd(); }), std::vector<std::string>{kPraise[draw & 7]})
+        << "effects playing go on";
   }
 }
 
@@ -568,8 +495,7 @@ TEST_F(Level10Test, PentagonBlastRollsTheMonkeyToTheGoalAndEndsTheLevel) {
   ASSERT_EQ(markerShape(*pentagon), "pentagon");
   ASSERT_TRUE(press("pentagon"));
   const size_t mark = audio().mark();
-  for (int f = 0; f < 150 && pentagon->scaleX() != 0; ++f) frames(1);
-  ASSERT_EQ(pentagon->scaleX(), 0);
+  ASSERT_TRUE(framesUntil([&] { return pentagon->scaleX() == 0; }, 150)) << "the shot did not blast the pentagon";
   const double hit = now();
   EXPECT_FALSE(l->isTouchEnabled());
   EXPECT_FALSE(l->stepGate());
@@ -584,26 +510,17 @@ TEST_F(Level10Test, PentagonBlastRollsTheMonkeyToTheGoalAndEndsTheLevel) {
   EXPECT_EQ(l->monkey()->position(), (Point{6130, 279}));
   EXPECT_EQ(worldX(), -5959);
   EXPECT_EQ(played(kDone, mark), 1);
-  EXPECT_EQ(LevelNo1, 11);
-  EXPECT_EQ(settings().getInt("LevelNo", -1), 11);
+  expectUnlockStep(10, 10);
   EXPECT_EQ(doneParticles(), 0);
   advanceTo(hit + 2.32 + 2 * kFrame);
   EXPECT_EQ(doneParticles(), 1);
   EXPECT_EQ(played(kDoneSound, mark), 1);
-  advanceTo(hit + 3.32 - 2 * kFrame);
-  EXPECT_FALSE(chooserRunning());
-  frames(4);
-  EXPECT_TRUE(chooserRunning());
+  expectChooserAt(hit + 3.32, "3.32 s after the last blast");
 }
 
 TEST_F(Level10Test, BackKeyStopsTheVoicesAndShowsTheChooser) {
   bootLevel();
-  const size_t mark = audio().mark();
-  back();
-  const std::vector<engine::AudioCall> calls = audio().callsSince(mark);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.front().what, AudioOp::StopAllEffects);
-  EXPECT_TRUE(chooserRunning());
+  expectBackToTheChooser();
   EXPECT_EQ(LevelNo1, 10) << "leaving unlocks nothing";
 }
 
@@ -613,18 +530,13 @@ TEST_F(Level10Test, BackKeyStopsTheVoicesAndShowsTheChooser) {
 /// road stops, tap the button of the shape on the obstacle ahead, wait for the blast.
 class Level10PlayThrough : public ::testing::TestWithParam<bool>, public RunDriver {
  protected:
-  Level10PlayThrough() { addAssetsFolder(kAssetPackFolder); }
+  Level10PlayThrough() { useThePack(); }
 };
 
 TEST_P(Level10PlayThrough, FromTheChooserPastSixObstaclesBackToTheChooser) {
-  const bool replay = GetParam();
-  open(replay ? 11 : 10, 10);
-  advance(2.0);
-  tap(kCentreButton);
-  ASSERT_EQ(Running_View, 10);
-  size_t mark = audio().mark();
-  for (int i = 0; i < 90 && !level(); ++i) frames(1);
-  ASSERT_NE(level(), nullptr) << "the level did not start";
+  const int highest = GetParam() ? 11 : 10;
+  ASSERT_NE(startFromChooser<Phase10_Removeshapes>(10, highest), nullptr) << "the level did not start";
+  size_t mark = tapMark();
   EXPECT_EQ(played(kIntro, mark), 1);
   advance(4.1);
 
@@ -645,11 +557,10 @@ TEST_P(Level10PlayThrough, FromTheChooserPastSixObstaclesBackToTheChooser) {
 
     mark = audio().mark();
     tap(buttonOf(shape));
-    for (int f = 0; f < 150 && ahead->scaleX() != 0; ++f) frames(1);
-    ASSERT_EQ(ahead->scaleX(), 0) << "the shot did not blast the obstacle";
+    ASSERT_TRUE(framesUntil([&] { return ahead->scaleX() == 0; }, 150)) << "the shot did not blast the obstacle";
     lastHit = now();
     frames(framesOf(0.2) + 1);
-    const std::vector<std::string> sounds = playedSince(mark);
+    const std::vector<std::string> sounds = soundsSince(mark);
     ASSERT_EQ(sounds.size(), 3u);
     EXPECT_EQ(sounds[0], kTap);
     EXPECT_EQ(sounds[1], kBlast);
@@ -660,26 +571,14 @@ TEST_P(Level10PlayThrough, FromTheChooserPastSixObstaclesBackToTheChooser) {
 
   advanceTo(lastHit + 1.32 + 2 * kFrame);
   EXPECT_EQ(played(kDone), 1);
-  EXPECT_EQ(LevelNo1, 11);
-  if (replay) {
-    for (const engine::SettingsEvent& e : settingsWrites()) EXPECT_NE(e.key, "LevelNo");
-  } else {
-    EXPECT_EQ(settings().getInt("LevelNo", -1), 11);
-  }
+  expectUnlockStep(10, highest);
   advanceTo(lastHit + 2.32 + 2 * kFrame);
   EXPECT_EQ(doneParticles(), 1);
   EXPECT_EQ(played(kDoneSound), 1);
-  advanceTo(lastHit + 3.32 - 2 * kFrame);
-  EXPECT_FALSE(chooserRunning()) << "the chooser came too early";
-  frames(4);
-  EXPECT_TRUE(chooserRunning());
-  for (const std::string& line : logLines()) {
-    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
-    EXPECT_EQ(line.find("placeholder"), std::string::npos) << line;
-  }
+  expectChooserAt(lastHit + 3.32, "3.32 s after the last blast");
+  expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Level10, Level10PlayThrough, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Replay" : "FirstFinish"); });
+INSTANTIATE_TEST_SUITE_P(Level10, Level10PlayThrough, ::testing::Bool(), replayOrFirstFinish);
 
 }  // namespace
