@@ -54,8 +54,14 @@ class AnalyticsTest : public LevelDriverTest {
 
 TEST_F(AnalyticsTest, LevelBuildSendsTheScreenViewHitToTheLetter) {
   pointAtServer();
+  // The build's own frame may already deliver the answer, so its dump is caught from the start.
+  ::testing::internal::CaptureStdout();
   bootLevel(&levelFrameRow(5));
-  ASSERT_TRUE(server_.waitForRequests(1, 5));
+  const bool asked = server_.waitForRequests(1, 5);
+  const bool finished = finishHttp();
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(finished);
   const std::vector<engine::test::RecordedRequest> seen = server_.requests();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].requestLine,
@@ -63,7 +69,7 @@ TEST_F(AnalyticsTest, LevelBuildSendsTheScreenViewHitToTheLetter) {
             "&tid=UA-12345-6&aid=org.example.test&cid=TovimarelUA-12345-6&_u=.sB&av=1.0.3"
             "&_v=ma1b3&cd=Tovimarel_JoinTheDot&qt=2500&z=185 HTTP/1.1");
 
-  EXPECT_EQ(finishCapturingStdout(), "Http Test, dump data: ok\n");
+  EXPECT_EQ(out, "Http Test, dump data: ok\n");
   EXPECT_TRUE(logContains("POST test1 completed"));
   EXPECT_TRUE(logContains("response code: 200"));
   EXPECT_TRUE(logContains("response code: HTTP Status Code: 200, tag = POST test1"));
