@@ -314,8 +314,10 @@ int runUntilKilled(const Options& o) {
 }
 
 std::vector<Event> cutAtFailure(std::vector<Event> events, const std::string& output) {
-  // "... (line N)" names the line being played; the rest never ran.
-  const size_t at = output.rfind("(line ");
+  // The failure line ends with "(line N)", the line being played; the rest never ran.
+  const size_t failure = output.rfind("storm: failure: ");
+  if (failure == std::string::npos) return events;
+  const size_t at = output.find("(line ", failure);
   if (at == std::string::npos) return events;
   long long line = 0;
   if (!number(output.substr(at + 6, output.find(')', at) - at - 6), line) || line < 1) return events;
