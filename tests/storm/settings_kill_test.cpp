@@ -109,8 +109,10 @@ TEST(SettingsUnderKills, AThousandKillsLeaveTheStoreReadableAndLevelNoNeverDown)
     highest = levelNo;
   }
   std::printf("%d kills; \"LevelNo\" rose in %d of them, to %d\n", kKills, rises, highest);
-  // Kills that never met a write would prove nothing.
-  EXPECT_GT(rises, kKills / 4);
+  // Kills that never met a write would prove nothing. How many meet one depends on how fast
+  // the game plays between launch and kill: a sanitizer build on a loaded machine saw about
+  // one in five, an idle default build far more.
+  EXPECT_GT(rises, kKills / 10);
 }
 
 }  // namespace
