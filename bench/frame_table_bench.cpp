@@ -10,6 +10,7 @@
 //   build/default/bench/frame_table_bench [--events N] [--repeats R] [--seed S]
 
 #include <GLES2/gl2.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +135,8 @@ std::vector<FrameTimes> playOnce(int level, const Settings& settings, engine::He
   engine::Scene* lastScene = nullptr;
   player.setFrameObserver([&](const FrameCost& cost) {
     engine::Scene* scene = engine::Director::instance().runningScene();
-    const bool built = scene != lastScene;
+    // The launch builds the splash before the first frame.
+    const bool built = lastScene && scene != lastScene;
     lastScene = scene;
     // A level's session counts its own frames (its builds too), the shell's every other one.
     const Screen screen = currentScreen();
@@ -214,6 +216,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The game prints its analytics answers on standard output; the table gets it alone.
+  std::FILE* table = fdopen(dup(STDOUT_FILENO), "w");
+  if (!table || !std::freopen("/dev/null", "w", stdout)) return 1;
   if (StormGame::builtAssetPack().empty()) {
     std::fprintf(stderr, "frame_table: no asset pack in this build\n");
     return 1;
@@ -234,10 +239,10 @@ int main(int argc, char** argv) {
                  msSince(start) / 1000);
   }
 
-  std::printf("Busiest frames at 1024 x 768 with the asset pack, %lld storm events a screen, fastest of %d plays\n",
+  std::fprintf(table, "Busiest frames at 1024 x 768 with the asset pack, %lld storm events a screen, fastest of %d plays\n",
               settings.events, settings.repeats);
-  std::printf("GL ES: %s\n", gl ? gl->rendererName().c_str() : ("none (" + glError + ")").c_str());
-  std::printf("%-15s %8s %10s %12s %15s %12s\n", "screen", "frames", "build ms", "update us", "software ms",
+  std::fprintf(table, "GL ES: %s\n", gl ? gl->rendererName().c_str() : ("none (" + glError + ")").c_str());
+  std::fprintf(table, "%-15s %8s %10s %12s %15s %12s\n", "screen", "frames", "build ms", "update us", "software ms",
               "GL ES ms");
   std::vector<std::string> order{"splash", "title", "title+popup", "chooser", "chooser+popup"};
   for (int level = 1; level <= kLevelCount; ++level) order.push_back("level " + std::to_string(level));
@@ -246,7 +251,7 @@ int main(int argc, char** argv) {
   for (const std::string& name : order) {
     const auto it = rows.find(name);
     if (it == rows.end()) {
-      std::printf("%-15s %8s\n", name.c_str(), "-");
+      std::fprintf(table, "%-15s %8s\n", name.c_str(), "-");
       continue;
     }
     const Row& r = it->second;
@@ -258,9 +263,10 @@ int main(int argc, char** argv) {
     std::snprintf(update, sizeof update, "%.1f%s", r.updateUs, mark(r.updateUs > kUpdateTargetUs));
     char build[32] = "-";
     if (r.builds > 0) std::snprintf(build, sizeof build, "%.2f", r.buildMs);
-    std::printf("%-15s %8lld %10s %12s %15s %12s\n", name.c_str(), r.frames, build, update, software, gles);
+    std::fprintf(table, "%-15s %8lld %10s %12s %15s %12s\n", name.c_str(), r.frames, build, update, software, gles);
   }
-  std::printf("targets: update < %.0f us, draw < %.0f ms; ! marks a figure over its target (%.0f s)\n",
+  std::fprintf(table, "targets: update < %.0f us, draw < %.0f ms; ! marks a figure over its target (%.0f s)\n",
               kUpdateTargetUs, kDrawTargetMs, msSince(start) / 1000);
+  std::fclose(table);
   return 0;
 }

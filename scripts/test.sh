@@ -9,6 +9,8 @@ for preset in default asan; do
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  # Among the tests: the storm's 20,000 input events over every screen and level
+  # (storm_20000_events); the README's storm section has the million-event run.
   ctest --preset "$preset" -j "$jobs"
 done
 echo "=== fuzz ==="

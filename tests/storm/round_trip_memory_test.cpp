@@ -45,7 +45,7 @@ TEST(RoundTrips, AThousandTripsThroughEveryLevelKeepTheResidentSizeFlat) {
   const std::vector<int> levels = Storm::builtLevels();
   ASSERT_FALSE(levels.empty());
   StormGame game(GameOptions{StormGame::builtAssetPack(), {}, 1, true});
-  StormPlayer player(game);
+  StormPlayer player(game, PlayerOptions{1e9, 2});  // memory, not time, is measured here
   ASSERT_TRUE(game.launch());
   GestureGenerator gestures(1);
 

@@ -57,7 +57,7 @@ TEST(Shrinker, CutsANoisyListDownToTheLinesTheFaultNeeds) {
   const std::vector<Event> cut = shrinker.shrink(list);
   EXPECT_EQ(toText(cut), toText({Event::seed(9), scale("1"), down(0, 7), up(0, 7)}));
   EXPECT_FALSE(shrinker.ranOutOfTime());
-  EXPECT_LT(shrinker.tries(), 400);
+  EXPECT_LT(shrinker.tries(), 200);
 }
 
 TEST(Shrinker, EveryListItTriesIsOneADeviceCouldSend) {

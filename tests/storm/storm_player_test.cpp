@@ -55,9 +55,13 @@ class SlowLevel : public LevelLayer {
   float age_ = 0;
 };
 
+// Tests of anything but the frame budget allow frames of any length: a sanitizer build on a
+// loaded machine may take more than 50 ms for a scene's build.
+constexpr PlayerOptions kAnyFrame{1e9, 2};
+
 class StormPlayerTest : public ::testing::Test {
  protected:
-  StormPlayerTest() : game_(GameOptions{}), player_(game_) {}
+  StormPlayerTest() : game_(GameOptions{}), player_(game_, kAnyFrame) {}
 
   void launchAndShow(engine::RefPtr<engine::Scene> scene) {
     ASSERT_TRUE(game_.launch());
@@ -85,12 +89,13 @@ TEST_F(StormPlayerTest, ABackKeyThatDoesNotLeaveALevelIsAFailure) {
 
 TEST_F(StormPlayerTest, AFrameOverTheBudgetIsAFailure) {
   launchAndShow(makeLevelScene<SlowLevel>());
-  player_.play(Event::wait(50));
-  EXPECT_FALSE(player_.failed());
-  player_.play(Event::wait(30));
-  ASSERT_TRUE(player_.failed());
-  EXPECT_EQ(player_.failure()->kind, "frame over budget");
-  EXPECT_GT(player_.slowestFrameMs(), 50);
+  StormPlayer strict(game_, PlayerOptions{50, 2});
+  strict.play(Event::wait(50));
+  EXPECT_FALSE(strict.failed());
+  strict.play(Event::wait(30));
+  ASSERT_TRUE(strict.failed());
+  EXPECT_EQ(strict.failure()->kind, "frame over budget");
+  EXPECT_GT(strict.slowestFrameMs(), 50);
 }
 
 TEST_F(StormPlayerTest, AnEmptySceneIsAFailure) {
@@ -142,7 +147,7 @@ TEST_F(StormPlayerTest, EnterFindsEveryBuiltLevelFromAnyScreen) {
 
 std::string stormList(unsigned seed, long long events) {
   StormGame game(GameOptions{StormGame::builtAssetPack(), {}, seed, true});
-  StormPlayer player(game);
+  StormPlayer player(game, kAnyFrame);
   EXPECT_TRUE(game.launch());
   std::string text;
   StormOptions options;
@@ -165,7 +170,7 @@ TEST(Storm, AListPlayedAgainRunsTheSameFrames) {
   std::uint64_t frames = 0;
   {
     StormGame game(GameOptions{StormGame::builtAssetPack(), {}, 8, true});
-    StormPlayer player(game);
+    StormPlayer player(game, kAnyFrame);
     ASSERT_TRUE(game.launch());
     StormOptions options;
     options.seed = 8;
@@ -175,9 +180,10 @@ TEST(Storm, AListPlayedAgainRunsTheSameFrames) {
     frames = game.frames();
   }
   StormGame game(GameOptions{StormGame::builtAssetPack(), {}, 8, true});
-  StormPlayer player(game);
+  StormPlayer player(game, kAnyFrame);
   ASSERT_TRUE(game.launch());
-  for (const Event& e : parseList(toText(lines)).events) ASSERT_TRUE(player.play(e));
+  for (const Event& e : parseList(toText(lines)).events)
+    ASSERT_TRUE(player.play(e)) << failureLine(*player.failure());
   EXPECT_EQ(game.frames(), frames);
 }
 

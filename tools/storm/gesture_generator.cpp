@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ScreenFactors.h"
+#include "engine/node/label.h"
 #include "engine/node/sprite.h"
 
 namespace storm {
@@ -16,7 +17,7 @@ constexpr float kHeight = 768;
 
 // What a gesture is, and how often each comes (weights, not shares).
 enum class Gesture {
-  TapNode, DragNodeToNode, DragNodeAnywhere, TapAnywhere, DragAnywhere, Flick, LongPress,
+  TapNode, DragNodeToNode, DragNodeAnywhere, DragThroughNodes, TapAnywhere, DragAnywhere, Flick, LongPress,
   DoubleTap, Mash, MultiTouch, Wait, Back, Lifecycle, ScaleView, AdAvailable, VideoShown,
 };
 
@@ -27,6 +28,7 @@ struct Weight {
 
 constexpr Weight kWeights[] = {
     {Gesture::TapNode, 320},    {Gesture::DragNodeToNode, 200}, {Gesture::DragNodeAnywhere, 50},
+    {Gesture::DragThroughNodes, 40},
     {Gesture::TapAnywhere, 60}, {Gesture::DragAnywhere, 50},    {Gesture::Flick, 30},
     {Gesture::LongPress, 25},   {Gesture::DoubleTap, 40},       {Gesture::Mash, 25},
     {Gesture::MultiTouch, 60},  {Gesture::Wait, 60},            {Gesture::Back, 4},
@@ -34,11 +36,16 @@ constexpr Weight kWeights[] = {
     {Gesture::VideoShown, 3},
 };
 
-// The trailing number of a picture's name ("ph9_shadow_3.png" -> 3), or -1.
+// The trailing number of a picture's name ("ph9_shadow_3.png" -> 3) or of a label's text
+// ("12"), or -1.
 int trailingNumber(const engine::Node* node) {
-  const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-  if (!sprite) return -1;
-  const std::string& name = sprite->fileName();
+  std::string name;
+  if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node))
+    name = sprite->fileName();
+  else if (const auto* label = dynamic_cast<const engine::Label*>(node))
+    name = label->string();
+  else
+    return -1;
   const size_t dot = name.rfind('.');
   size_t end = dot == std::string::npos ? name.size() : dot;
   size_t start = end;
@@ -253,6 +260,23 @@ std::vector<Event> GestureGenerator::next(const Screen& screen, const std::vecto
       }
       path.push_back(end);
       drag(out, path, between(6, 60));
+      break;
+    }
+    case Gesture::DragThroughNodes: {
+      // Through several nodes, in the order of their numbers when they carry any (dots to
+      // join, parts to trace), as a child follows a path.
+      std::vector<const Target*> stops;
+      const int count = between(3, 8);
+      for (int i = 0; i < count; ++i)
+        if (const Target* t = pick(targets)) stops.push_back(t);
+      if (chance(0.7))
+        std::stable_sort(stops.begin(), stops.end(), [](const Target* a, const Target* b) {
+          return trailingNumber(a->node) < trailingNumber(b->node);
+        });
+      std::vector<engine::Point> path;
+      for (const Target* t : stops) path.push_back(pointOn(*t));
+      if (path.size() < 2) path = {anywhere(), anywhere()};
+      drag(out, path, between(20, 150));
       break;
     }
     case Gesture::TapAnywhere:

@@ -1,7 +1,7 @@
 #pragma once
 // Makes up what a child does next, from a seeded random source and what the screen holds:
 // taps on the nodes drawn there and on empty places, drags from node to node along wobbly
-// paths, long presses, double taps, flicks, mashing, two to four fingers at once, the back
+// paths and through several nodes in the order of their numbers, long presses, double taps, flicks, mashing, two to four fingers at once, the back
 // key, leaving the app and coming back, waits, and the Java part's calls with random text.
 // One call gives one gesture: a short list of lines that starts and ends with no finger down.
 

@@ -52,7 +52,8 @@ const char* const kUsage =
     "  --jobs J              replays run side by side while cutting (default 4)\n"
     "  --out FILE            where the cut list goes (default storm-failure-SEED.txt)\n"
     "  --no-shrink           report a failure without cutting its list\n"
-    "  --quiet               (with --replay) print only a failure\n";
+    "  --quiet               (with --replay) print only a failure\n"
+    "  --data DIR            (with --replay) the game's data folder (default: a new one)\n";
 
 struct Options {
   enum class Mode { Storm, Worker, Replay, UntilKilled } mode = Mode::Storm;
@@ -64,7 +65,7 @@ struct Options {
   int jobs = 4;
   std::string out;
   std::string file;  // replay: the list; worker: the log
-  std::string data;  // until-killed: the data folder
+  std::string data;  // the data folder; empty: a new one the game removes itself
   bool shrink = true;
   bool quiet = false;
 };
@@ -147,6 +148,10 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
       if (!v) return std::nullopt;
       o.mode = Options::Mode::UntilKilled;
       o.data = *v;
+    } else if (a == "--data") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      o.data = *v;
     } else {
       error = "unknown option " + a;
       return std::nullopt;
@@ -219,7 +224,7 @@ int runWorker(const Options& o) {
   const auto start = std::chrono::steady_clock::now();
   int code = 0;
   {
-    StormGame game({o.assets, {}, *o.seed, true});
+    StormGame game({o.assets, o.data, *o.seed, true});
     startWatchdog(game);
     StormPlayer player(game, {o.budgetMs});
     if (!game.launch()) player.fail("no launch", "the application did not launch");
@@ -267,7 +272,7 @@ int runReplay(const Options& o) {
   unsigned seed = 1;
   if (!events->empty() && events->front().kind == EventKind::Seed) seed = static_cast<unsigned>(events->front().number);
   const auto start = std::chrono::steady_clock::now();
-  StormGame game({o.assets, {}, seed, true});
+  StormGame game({o.assets, o.data, seed, true});
   startWatchdog(game);
   StormPlayer player(game, {o.budgetMs});
   if (!game.launch()) player.fail("no launch", "the application did not launch");
@@ -314,8 +319,10 @@ int runUntilKilled(const Options& o) {
 }
 
 std::vector<Event> cutAtFailure(std::vector<Event> events, const std::string& output) {
-  // "... (line N)" names the line being played; the rest never ran.
-  const size_t at = output.rfind("(line ");
+  // The failure line ends with "(line N)", the line being played; the rest never ran.
+  const size_t failure = output.rfind("storm: failure: ");
+  if (failure == std::string::npos) return events;
+  const size_t at = output.find("(line ", failure);
   if (at == std::string::npos) return events;
   long long line = 0;
   if (!number(output.substr(at + 6, output.find(')', at) - at - 6), line) || line < 1) return events;
@@ -344,7 +351,18 @@ int runStorm(const Options& given, const std::string& self) {
   std::vector<std::string> worker{self, "--worker", logPath, "--seed", std::to_string(*o.seed), "--events",
                                   std::to_string(o.events)};
   worker.insert(worker.end(), common.begin(), common.end());
-  const ChildResult run = runChild(worker, 365 * 24 * 3600.0, true);
+  // Each child plays on a data folder made and removed here: a child that crashes cannot.
+  auto withData = [](std::vector<std::string> argv, const std::string& folder) {
+    argv.insert(argv.end(), {"--data", folder});
+    return argv;
+  };
+  auto removeFolder = [](const std::string& folder) {
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+  };
+  const std::string workerData = StormGame::makeDataFolder();
+  const ChildResult run = runChild(withData(worker, workerData), 365 * 24 * 3600.0, true);
+  removeFolder(workerData);
   const std::optional<Verdict> verdict = readVerdict(run);
   if (!verdict) {
     std::remove(logPath.c_str());
@@ -375,7 +393,9 @@ int runStorm(const Options& given, const std::string& self) {
           }
           std::vector<std::string> argv{self, "--replay", path, "--quiet"};
           argv.insert(argv.end(), common.begin(), common.end());
-          const std::optional<Verdict> v = readVerdict(runChild(argv, 1800));
+          const std::string data = StormGame::makeDataFolder();
+          const std::optional<Verdict> v = readVerdict(runChild(withData(argv, data), 1800));
+          removeFolder(data);
           fails[i] = v && v->signature == verdict->signature;
           std::remove(path.c_str());
         });

@@ -23,6 +23,35 @@ bool Shrinker::timeLeft() {
   return false;
 }
 
+std::vector<bool> Shrinker::tryAll(const std::vector<std::vector<Event>>& lists) {
+  std::vector<bool> out(lists.size(), false);
+  std::vector<std::vector<Event>> batch;
+  std::vector<size_t> where;
+  for (size_t i = 0; i < lists.size(); ++i) {
+    const auto it = tried_.find(toText(lists[i]));
+    if (it != tried_.end()) {
+      out[i] = it->second;
+      continue;
+    }
+    batch.push_back(lists[i]);
+    where.push_back(i);
+  }
+  for (size_t start = 0; start < batch.size() && timeLeft(); start += static_cast<size_t>(width_)) {
+    const size_t end = std::min(batch.size(), start + static_cast<size_t>(width_));
+    const std::vector<std::vector<Event>> some(batch.begin() + static_cast<long>(start),
+                                               batch.begin() + static_cast<long>(end));
+    tries_ += static_cast<int>(some.size());
+    const std::vector<bool> fails = test_(some);
+    for (size_t k = 0; k < some.size(); ++k) {
+      const bool failed = k < fails.size() && fails[k];
+      tried_[toText(some[k])] = failed;
+      reproduced_ = reproduced_ || failed;
+      out[where[start + k]] = failed;
+    }
+  }
+  return out;
+}
+
 int Shrinker::firstFailing(const std::vector<std::vector<Event>>& lists) {
   for (size_t start = 0; start < lists.size(); start += static_cast<size_t>(width_)) {
     if (!timeLeft()) return -1;
@@ -90,6 +119,36 @@ std::vector<Event> Shrinker::tails(const std::vector<Event>& events) {
   return found >= 0 ? lists[static_cast<size_t>(found)] : events;
 }
 
+// The latest unit a failing tail can start at, searched width points at a time (a failure
+// that shows at the end of a list usually needs only what came shortly before).
+std::vector<std::vector<Event>> Shrinker::latestStart(std::vector<std::vector<Event>> parts, const Event& seed) {
+  size_t lo = 0, hi = parts.size();  // the tail from lo fails; from hi on, none is known to
+  while (hi - lo > 1 && timeLeft()) {
+    std::vector<size_t> starts;
+    for (size_t i = 1; i <= static_cast<size_t>(width_); ++i) {
+      const size_t k = lo + (hi - lo) * i / (static_cast<size_t>(width_) + 1);
+      if (k > lo && k < hi && (starts.empty() || starts.back() != k)) starts.push_back(k);
+    }
+    if (starts.empty()) break;
+    std::vector<std::vector<Event>> lists;
+    for (const size_t k : starts)
+      lists.push_back(joinParts(seed, {parts.begin() + static_cast<long>(k), parts.end()}));
+    // The latest start that fails moves lo; the first later one that does not, hi.
+    const std::vector<bool> fails = tryAll(lists);
+    int latest = -1;
+    for (size_t i = fails.size(); i-- > 0;) {
+      if (fails[i]) {
+        latest = static_cast<int>(i);
+        break;
+      }
+    }
+    if (latest >= 0) lo = starts[static_cast<size_t>(latest)];
+    hi = static_cast<size_t>(latest) + 1 < starts.size() ? starts[static_cast<size_t>(latest) + 1] : hi;
+    if (latest < 0) hi = starts.front();
+  }
+  return {parts.begin() + static_cast<long>(lo), parts.end()};
+}
+
 std::vector<std::vector<Event>> Shrinker::ddmin(std::vector<std::vector<Event>> parts, const Event& seed) {
   size_t n = 2;
   while (parts.size() >= 2 && timeLeft()) {
@@ -125,21 +184,61 @@ std::vector<std::vector<Event>> Shrinker::ddmin(std::vector<std::vector<Event>> 
   return parts;
 }
 
+// A finger that slides usually matters only where it goes down and lifts: first every move
+// of the list is left out at once, else those of one touch after another.
+std::vector<Event> Shrinker::dropMoves(std::vector<Event> events) {
+  auto withoutMoves = [](const std::vector<Event>& list, size_t from, size_t to) {
+    std::vector<Event> out;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (!(i >= from && i < to && list[i].kind == EventKind::Move)) out.push_back(list[i]);
+    return joinWaits(out);
+  };
+  const std::vector<Event> none = withoutMoves(events, 0, events.size());
+  if (none.size() == events.size()) return events;
+  if (firstFailing({none}) == 0) return none;
+  // One touch at a time, from the end; a touch runs from a down with no finger down to the
+  // line where no finger is left down.
+  size_t end = events.size();
+  while (end > 1 && timeLeft()) {
+    size_t start = end - 1;
+    int down = 0;
+    for (size_t i = end; i-- > 1;) {
+      const Event& e = events[i];
+      if (e.kind == EventKind::Up) down += static_cast<int>(e.fingers.size());
+      if (e.kind == EventKind::Down) down -= static_cast<int>(e.fingers.size());
+      start = i;
+      if (down <= 0 && e.kind == EventKind::Down) break;
+    }
+    const std::vector<Event> cut = withoutMoves(events, start, end);
+    if (cut.size() < events.size() && firstFailing({cut}) == 0) events = cut;
+    end = start;
+  }
+  return events;
+}
+
+// Each wait in turn takes the shortest of a few lengths below its own that still fails.
 std::vector<Event> Shrinker::shortenWaits(std::vector<Event> events) {
   bool shorter = true;
   while (shorter && timeLeft()) {
     shorter = false;
-    std::vector<std::vector<Event>> lists;
-    for (size_t i = 0; i < events.size(); ++i) {
-      if (events[i].kind != EventKind::Wait || events[i].number <= 1) continue;
-      std::vector<Event> cut = events;
-      cut[i].number = events[i].number / 2;
-      lists.push_back(std::move(cut));
-    }
-    const int found = firstFailing(lists);
-    if (found >= 0) {
-      events = lists[static_cast<size_t>(found)];
-      shorter = true;
+    for (size_t i = 0; i < events.size() && timeLeft(); ++i) {
+      const long long n = events[i].kind == EventKind::Wait ? events[i].number : 0;
+      if (n <= 1) continue;
+      std::vector<long long> lengths;
+      for (const long long length : {1LL, n / 8, n / 4, n / 2})
+        if (length >= 1 && length < n && (lengths.empty() || lengths.back() < length)) lengths.push_back(length);
+      std::vector<std::vector<Event>> lists;
+      for (const long long length : lengths) {
+        lists.push_back(events);
+        lists.back()[i].number = length;
+      }
+      const std::vector<bool> fails = tryAll(lists);
+      for (size_t k = 0; k < fails.size(); ++k) {
+        if (!fails[k]) continue;
+        events = lists[k];
+        shorter = true;
+        break;
+      }
     }
   }
   return events;
@@ -152,7 +251,8 @@ std::vector<Event> Shrinker::shrink(const std::vector<Event>& events) {
   auto body = [&](const std::vector<Event>& list) {
     return std::vector<Event>(list.begin() + 1, list.end());
   };
-  best = joinParts(seed, ddmin(units(body(best)), seed));
+  best = dropMoves(best);
+  best = joinParts(seed, ddmin(latestStart(units(body(best)), seed), seed));
   std::vector<std::vector<Event>> lines;
   for (const Event& e : body(best)) lines.push_back({e});
   best = joinParts(seed, ddmin(lines, seed));
@@ -160,3 +260,4 @@ std::vector<Event> Shrinker::shrink(const std::vector<Event>& events) {
 }
 
 }  // namespace storm
+

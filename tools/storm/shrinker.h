@@ -1,7 +1,8 @@
 #pragma once
 // Cuts a failing list down to a short one that still fails the same way: first the shortest
-// tail of whole rounds (from an "enter" line) that fails from a fresh start, then whole
-// gestures and single lines left out by delta debugging, then waits shortened. Every list it
+// tail of whole rounds (from an "enter" line) that fails from a fresh start, then the moves
+// of sliding fingers, then the latest gesture such a tail can start at, then whole gestures
+// and single lines left out by delta debugging, then waits shortened. Every list it
 // tries is first made one a device could send (keepPossible). Each try is a fresh replay;
 // tries run a batch at a time so a caller may run them side by side.
 
@@ -45,8 +46,12 @@ class Shrinker {
   /// Indexes of the lists that fail, trying at most width at a time, in order; stops at the
   /// first batch with a failing list.
   int firstFailing(const std::vector<std::vector<Event>>& lists);
+  /// Whether each list fails, trying width at a time (all of them, unless time runs out).
+  std::vector<bool> tryAll(const std::vector<std::vector<Event>>& lists);
   std::vector<Event> tails(const std::vector<Event>& events);
+  std::vector<std::vector<Event>> latestStart(std::vector<std::vector<Event>> parts, const Event& seed);
   std::vector<std::vector<Event>> ddmin(std::vector<std::vector<Event>> parts, const Event& seed);
+  std::vector<Event> dropMoves(std::vector<Event> events);
   std::vector<Event> shortenWaits(std::vector<Event> events);
 
   BatchTest test_;

@@ -51,17 +51,6 @@ double cpuNowMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// In memory when the system has a folder there: every level choice flushes the store, and a
-// long storm would otherwise spend most of its time waiting for the disk.
-std::string makeTempFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string folder = base && *base ? base : "/tmp";
-  if (::access("/dev/shm", W_OK | X_OK) == 0) folder = "/dev/shm";
-  std::string pattern = folder + "/tovimarel-storm-XXXXXX";
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
-
 }  // namespace
 
 std::string StormGame::builtAssetPack() {
@@ -70,6 +59,15 @@ std::string StormGame::builtAssetPack() {
   if (std::filesystem::is_directory(TOVIMAREL_ASSET_PACK, ec)) return TOVIMAREL_ASSET_PACK;
 #endif
   return {};
+}
+
+std::string StormGame::makeDataFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string folder = base && *base ? base : "/tmp";
+  if (::access("/dev/shm", W_OK | X_OK) == 0) folder = "/dev/shm";
+  std::string pattern = folder + "/tovimarel-storm-XXXXXX";
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
 }
 
 StormGame::StormGame(GameOptions options) : options_(std::move(options)) {
@@ -84,7 +82,7 @@ StormGame::StormGame(GameOptions options) : options_(std::move(options)) {
 
   dataFolder_ = options_.dataFolder;
   if (dataFolder_.empty()) {
-    dataFolder_ = makeTempFolder();
+    dataFolder_ = makeDataFolder();
     ownsDataFolder_ = !dataFolder_.empty();
   }
   d.fileSystem().setWritableFolder(dataFolder_);

@@ -23,8 +23,8 @@ namespace storm {
 struct GameOptions {
   /// Searched for pictures, sounds and the rest; empty: none (placeholders, silence).
   std::string assetsFolder;
-  /// The data folder (settings store); empty: a new temporary one (in /dev/shm when there
-  /// is one), removed at the end.
+  /// The data folder (settings store); empty: a new one of makeDataFolder(), removed at the
+  /// end.
   std::string dataFolder;
   /// Seed of the game's random source.
   unsigned seed = 1;
@@ -44,6 +44,10 @@ class StormGame {
  public:
   /// The asset pack this build made, or empty when it has none.
   static std::string builtAssetPack();
+  /// A new empty folder for a game's data, in /dev/shm when there is one (every level choice
+  /// flushes the store, and a long storm would otherwise wait on the disk), else in TMPDIR or
+  /// /tmp; empty when none could be made.
+  static std::string makeDataFolder();
 
   /// Resets the engine and the game globals and prepares the folders; launch() starts it.
   explicit StormGame(GameOptions options);

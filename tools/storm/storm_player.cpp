@@ -10,9 +10,9 @@
 namespace storm {
 namespace {
 
-std::string format(const char* pattern, double a, double b = 0) {
-  char buffer[160];
-  std::snprintf(buffer, sizeof buffer, pattern, a, b);
+std::string milliseconds(double ms) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f ms", ms);
   return buffer;
 }
 
@@ -127,7 +127,8 @@ void StormPlayer::afterFrame(double cpuMs, double wallMs) {
   }
 
   if (cpuMs > options_.frameBudgetMs) {
-    fail("frame over budget", format("a frame took %.1f ms of processor time (%.1f ms on the clock)", cpuMs, wallMs));
+    fail("frame over budget", "a frame took " + milliseconds(cpuMs) + " of processor time (" + milliseconds(wallMs) +
+                                  " on the clock)");
     return;
   }
   if (engine::Director::instance().runningScene() && screen.kind == ScreenKind::None) {
@@ -140,7 +141,8 @@ void StormPlayer::afterFrame(double cpuMs, double wallMs) {
       backFramesLeft_ = 0;
     } else if (--backFramesLeft_ == 0) {
       fail("back key does not leave",
-           format("level %.0f still runs %.0f frames after the back key", backLevel_, options_.backKeyFrames));
+           "level " + std::to_string(backLevel_) + " still runs " + std::to_string(options_.backKeyFrames) +
+               " frames after the back key");
     }
   }
 }
