@@ -12,16 +12,6 @@
 namespace e2e {
 namespace {
 
-RunResult runInWindow(RunnerSandbox& box, const std::vector<std::string>& environment) {
-  std::vector<std::string> command = {"env", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
-  command.insert(command.end(), environment.begin(), environment.end());
-  for (const char* part : {"xvfb-run", "-a", "timeout", "--preserve-status", "-s", "TERM", "6"})
-    command.push_back(part);
-  command.insert(command.end(), {TOVIMAREL_RUNNER, "--data", box.file("data"), "--lang", "en",
-                                 "--trace", box.file("trace.jsonl")});
-  return box.runCommand(command);
-}
-
 class RunnerGlesWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,9 +22,7 @@ class RunnerGlesWindow : public ::testing::Test {
 
 TEST_F(RunnerGlesWindow, FramesAreDrawnThroughGlEsWhereTheMachineOffersIt) {
   RunnerSandbox box;
-  // Leak checks are off for this child, as for the other window run: SDL's video keeps
-  // libdbus's globals to the end of the process.
-  const RunResult run = runInWindow(box, {});
+  const RunResult run = box.runInWindowUntilTitle({});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_NE(run.errors.find("runner: drawing through OpenGL ES"), std::string::npos) << run.errors;
   ASSERT_GE(run.events("scene").size(), 2u) << "no frames ran in the window";
@@ -43,7 +31,7 @@ TEST_F(RunnerGlesWindow, FramesAreDrawnThroughGlEsWhereTheMachineOffersIt) {
 
 TEST_F(RunnerGlesWindow, AskingSdlForItsSoftwareRendererKeepsGlEsOut) {
   RunnerSandbox box;
-  const RunResult run = runInWindow(box, {"SDL_RENDER_DRIVER=software"});
+  const RunResult run = box.runInWindowUntilTitle({"SDL_RENDER_DRIVER=software"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("OpenGL ES"), std::string::npos) << run.errors;
   ASSERT_GE(run.events("scene").size(), 2u) << "no frames ran in the window";

@@ -130,6 +130,29 @@ RunResult RunnerSandbox::runCommand(std::vector<std::string> argv) const {
   return result;
 }
 
+RunResult RunnerSandbox::runInWindowUntilTitle(const std::vector<std::string>& environment,
+                                               int capSeconds) const {
+  // The paths reach the shell as its arguments, never as part of its text.
+  static constexpr const char* kUntilTitle =
+      "\"$1\" --data \"$2\" --lang en --trace \"$3\" & pid=$!\n"
+      "n=0\n"
+      "while [ $n -lt $(($4 * 10)) ] && kill -0 $pid 2>/dev/null &&\n"
+      "      ! grep -q '\"class\":\"MainScreen\"' \"$3\" 2>/dev/null; do\n"
+      "  sleep 0.1; n=$((n + 1))\n"
+      "done\n"
+      "sleep 0.5\n"
+      "kill -TERM $pid 2>/dev/null\n"
+      "wait $pid\n";
+  // Leak checks are off for this child: SDL's video opens libdbus, which keeps its globals
+  // to the end of the process (SDL 2.26 never shuts it down); the runner's own code is
+  // leak-checked by the headless runs and the in-process window tests.
+  std::vector<std::string> argv = {"env", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+  argv.insert(argv.end(), environment.begin(), environment.end());
+  argv.insert(argv.end(), {"xvfb-run", "-a", "sh", "-c", kUntilTitle, "sh", TOVIMAREL_RUNNER, file("data"),
+                           file("trace.jsonl"), std::to_string(capSeconds)});
+  return runCommand(std::move(argv));
+}
+
 RunResult RunnerSandbox::runScript(std::string_view script, const std::vector<std::string>& extra) const {
   std::vector<std::string> args = {"--assets", assets()};
   args.insert(args.end(), extra.begin(), extra.end());

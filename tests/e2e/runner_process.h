@@ -64,6 +64,14 @@ class RunnerSandbox {
   RunResult runScriptWithBuiltPack(std::string_view script,
                                    const std::vector<std::string>& extra = {}) const;
 
+  /// Plays the runner in a window on a virtual X display (xvfb-run, dummy sound) with
+  /// --data, --lang en and --trace in this folder, until the title screen has run for half a
+  /// second, then closes it as the window's close button would (SIGTERM, which SDL turns into
+  /// a quit). Waiting for the title, not for a fixed time, keeps a slow machine from ending
+  /// the run at the splash; capSeconds bounds the wait. environment holds extra NAME=value
+  /// settings of the runner.
+  RunResult runInWindowUntilTitle(const std::vector<std::string>& environment, int capSeconds = 90) const;
+
   /// Reads a JSON file the run wrote into the folder (a dump).
   nlohmann::json readJson(const std::string& name) const;
 
