@@ -452,6 +452,42 @@ TEST_F(JugglingTest, BuildLaysTheSceneOutByItsTables) {
   EXPECT_LT(stand, ape);
 }
 
+TEST_F(JugglingTest, EachCloudDriftsRightComesBackAtTheLeftAndWaitsItsOwnPause) {
+  const struct {
+    Point from;
+    Point to;  // the drift's end; it comes back in at (0, to.y)
+    double seconds;
+    double wait;
+  } cases[] = {{{822, 686}, {1200, 670}, 50, 0},
+               {{733, 545}, {1200, 540}, 70, 5},
+               {{380, 645}, {1200, 645}, 50, 2},
+               {{121, 700}, {1200, 710}, 70, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("cloud from " + std::to_string(c.from.x));
+    bootLevel();
+    const double start = now() - kFrame;
+    engine::Sprite* cloud = nullptr;
+    for (engine::Sprite* s : findAll<engine::Sprite>())
+      if (s->fileName() == "phase8_cloud.png" && std::fabs(s->positionX() - c.from.x) < 1 &&
+          std::fabs(s->positionY() - c.from.y) < 1)
+        cloud = s;
+    ASSERT_NE(cloud, nullptr);
+    advanceTo(start + c.seconds / 2);
+    EXPECT_NEAR(cloud->positionX(), (c.from.x + c.to.x) / 2, 0.6);
+    EXPECT_NEAR(cloud->positionY(), (c.from.y + c.to.y) / 2, 0.6);
+    advanceTo(start + c.seconds + 0.25);  // faded out, back at the left, fading in
+    EXPECT_EQ(cloud->position(), (Point{0, c.to.y}));
+    EXPECT_LT(cloud->opacity(), 255);
+    if (c.wait > 0) {
+      advanceTo(start + c.seconds + 0.3 + c.wait / 2);
+      EXPECT_EQ(cloud->position(), (Point{0, c.to.y})) << "waiting";
+      EXPECT_EQ(cloud->opacity(), 255);
+    }
+    advanceTo(start + c.seconds + 0.3 + c.wait + 1);  // one second into the next pass
+    EXPECT_NEAR(cloud->positionX(), c.to.x / c.seconds, 0.6);
+  }
+}
+
 TEST_F(JugglingTest, JugglingItemsFlyThePathAPointApartAndStartEachPassAtTheirOwnPoint) {
   phase8_playing_view* layer = bootLevel();
   const double start = now() - kFrame;  // the items began flying with the scene

@@ -67,7 +67,7 @@ TEST_F(DebugDrawTest, TheDefaultRatioIsOnePointAMetre) {
   expectPoints(draws()[0].vertices, {{1, 2}, {3, 4}});
 }
 
-TEST_F(DebugDrawTest, ACircleOfOneMetreAtTwoThreeIsSixteenPointsAroundNinetySixNinetySix) {
+TEST_F(DebugDrawTest, ACircleOfOneMetreAtTwoThreeIsSixteenPointsAroundSixtyFourNinetySix) {
   draw_.DrawCircle(b2Vec2(2, 3), 1, b2Color(0.2f, 0.4f, 0.6f));
   ASSERT_EQ(draws().size(), 1u);
   EXPECT_EQ(draws()[0].mode, PrimitiveMode::LineLoop);
