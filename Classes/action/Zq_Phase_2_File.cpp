@@ -168,7 +168,9 @@ void Zq_Phase_2_File::buildPets() {
 
 void Zq_Phase_2_File::show_part(float) {
   play(kInstructionVoice);
-  for (engine::Sprite* outline : outlines_) outline->setVisible(true);
+  // A shape dropped in the first second has already taken its target; its outline stays off.
+  for (size_t t = 0; t < outlines_.size(); ++t)
+    if (free_[t]) outlines_[t]->setVisible(true);
 }
 
 void Zq_Phase_2_File::sound_eat(float) { play(kThirstyVoice); }

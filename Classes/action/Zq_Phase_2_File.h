@@ -103,7 +103,7 @@ class Zq_Phase_2_File : public LevelLayer {
   void touchesEnded(const std::vector<engine::Touch*>& touches) override;
 
   // Timer callbacks.
-  /// The instruction voice; the five outlines shown.
+  /// The instruction voice; the outlines of the targets still free shown.
   void show_part(float dt = 0);
   /// The pets want to drink.
   void sound_eat(float dt = 0);

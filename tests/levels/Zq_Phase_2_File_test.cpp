@@ -168,6 +168,16 @@ TEST_F(Level2Test, BuildHoldsAnUnseenHintLayerAndShowsTheOutlinesAfterASecond) {
   for (int t = 2; t < 5; ++t) EXPECT_EQ(l->outline(t)->parent(), l->table());
 }
 
+TEST_F(Level2Test, ShapePlacedBeforeTheOutlinesShowKeepsItsOutlineHidden) {
+  Zq_Phase_2_File* l = bootLevel();
+  place(1, kTargets[0]);
+  ASSERT_FALSE(l->isTargetFree(0)) << "placed in the first second";
+  advance(1.0);
+  EXPECT_EQ(played(kInstruction), 1);
+  EXPECT_FALSE(l->outline(0)->isVisible()) << "an outline over a cup that takes nothing more";
+  for (int t = 1; t < 5; ++t) EXPECT_TRUE(l->outline(t)->isVisible()) << "outline " << t;
+}
+
 TEST_F(Level2Test, HintPressStopsTheVoicesAndIsBusyForThreeSeconds) {
   Zq_Phase_2_File* l = bootReady();
   size_t mark = audio().mark();
