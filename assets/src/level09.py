@@ -3,8 +3,10 @@ a round's three shapes, and the coloured shapes that fill them.
 
 The shapes' sizes come from the level's own round table (asset_tables group "phase9"): each
 shape is as big as its four shadows' spacing allows, so neighbouring shadows never touch and
-a shape dropped on a shadow's centre overlaps only that shadow's drop target; the board is
-drawn around every round's shadows.
+a shape dropped on a shadow's centre overlaps only that shadow's drop target, except the
+middle shape's third target: 100 points wide and high, it also overlaps that shape dropped
+on any of its other shadows, and as the targets are tried in order it takes a drop on the
+fourth shadow while it is free; the board is drawn around every round's shadows.
 """
 
 from pack import art, sound
