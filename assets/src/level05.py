@@ -65,9 +65,12 @@ def marker(size):
             f'<circle cx="{r}" cy="{r}" r="{art.fmt(r * 0.22)}" fill="#FFB703"/>')
 
 
-def band():
+def band(slack):
+    """The white line from the left edge; the last slack points stay clear, because the level
+    stretches the picture so that its width less the slack reaches the finger."""
     h = BAND_H
-    return (f'<rect x="0" y="1" width="{BAND_W}" height="{h - 2}" rx="{(h - 2) / 2}" fill="#FFFFFF"/>')
+    return (f'<rect x="0" y="1" width="{art.fmt(BAND_W - slack)}" height="{h - 2}" rx="{(h - 2) / 2}" '
+            f'fill="#FFFFFF"/>')
 
 
 def kind_of(shape):
@@ -143,7 +146,7 @@ def build(pack):
         pack.picture(name, bw, bh, board(bw, bh, colour))
     pack.picture(tables["popup"], POPUP_W, POPUP_H,
                  art.rounded_rect(4, 4, POPUP_W - 8, POPUP_H - 8, 40, "#FFFFFF", "#FFFFFF", 3, 0.10))
-    pack.picture(tables["band"], BAND_W, BAND_H, band())
+    pack.picture(tables["band"], BAND_W, BAND_H, band(tables["bandSlack"]))
 
     for shape in shapes:
         if shape["smallDot"] != shape["largeDot"]:

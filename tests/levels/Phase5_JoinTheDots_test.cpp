@@ -305,6 +305,28 @@ TEST_F(Level5PackTest, EachSideIsDrawnFromDotToDotAndTheOutlinesThroughEveryDot)
   }
 }
 
+TEST_F(Level5PackTest, TheBandEndsAtTheFingerAndAtMostItsReachFromTheDot) {
+  Phase5_JoinTheDots* layer = bootShape(2);  // the rectangle: its bottom side is long
+  ASSERT_NE(layer, nullptr);
+  engine::Sprite* band = layer->rubberBand();
+  const Point from = centreOf(*marker());
+  const engine::Image picture = packPicture(*band);
+  ASSERT_FALSE(picture.empty());
+  const float reach = band->contentSize().width - 30;
+  const struct {
+    float distance;
+    float end;  // how far from the dot the band should end
+  } cases[] = {{150, 150}, {300, 300}, {600, 600}, {reach + 100, reach}};
+  down(from);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.distance);
+    move(from + Point{c.distance, 0});
+    EXPECT_TRUE(drawnNear(*band, picture, from + Point{c.end - 3, 0}, 1)) << "the band stops short";
+    EXPECT_FALSE(drawnNear(*band, picture, from + Point{c.end + 5, 0}, 1)) << "the band runs past its end";
+  }
+  up(from);
+}
+
 // Build -----------------------------------------------------------------------------------
 
 TEST_F(Level5Test, EachShapeIsBuiltFromItsRowAndScaledByTheScreenFactors) {
