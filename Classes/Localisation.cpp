@@ -70,9 +70,10 @@ void setCurrentLanguageId(int languageId) {
       known ? engine::Device::kLanguageCodes[static_cast<size_t>(languageId)] : "");
 }
 
-int currentLanguageColumn() {
-  engine::Settings& settings = engine::Director::instance().settings();
-  if (!settings.getBool(kIsLocalAppLanguageKey)) return languageColumnForId(deviceLanguageId());
+namespace {
+
+// The picked column; a stored value outside 0..10 is told and reads as English.
+int pickedColumn(engine::Settings& settings) {
   const int column = settings.getInt(kMyLanguageCodeKey);
   if (column < 0 || column >= kLanguageColumnCount) {
     engine::log("localisation: stored %s %d is not a column 0..10; English is used",
@@ -82,8 +83,19 @@ int currentLanguageColumn() {
   return column;
 }
 
+}  // namespace
+
+int currentLanguageColumn() {
+  engine::Settings& settings = engine::Director::instance().settings();
+  if (!settings.getBool(kIsLocalAppLanguageKey)) return languageColumnForId(deviceLanguageId());
+  return pickedColumn(settings);
+}
+
 std::string ZentuMultiLanguageString(std::string key) {
-  const int column = currentLanguageColumn();
+  // The device is asked on every lookup, also after a pick, whose column then wins.
+  int column = languageColumnForId(deviceLanguageId());
+  engine::Settings& settings = engine::Director::instance().settings();
+  if (settings.getBool(kIsLocalAppLanguageKey)) column = pickedColumn(settings);
   const engine::PlistValue table = engine::readPlist(kMultiLanguageFile);
   const engine::PlistValue& row = table.find(key);
   if (!row.isArray()) {

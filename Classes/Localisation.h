@@ -49,7 +49,8 @@ void setCurrentLanguageId(int languageId);
 int currentLanguageColumn();
 
 /// The text of key in the current language, read from "MultiLanguage.plist" on every call
-/// (no cache). Returned by value, so it outlives the table. A missing key, a row too short
-/// for the column, or a stored column outside 0..10 gives the English text (index 10), or
-/// an empty string when even that is missing; each such case is logged.
+/// (no cache); the device's language is asked on every call too, even after a pick.
+/// Returned by value, so it outlives the table. A missing key, a row too short for the
+/// column, or a stored column outside 0..10 gives the English text (index 10), or an empty
+/// string when even that is missing; each such case is logged.
 std::string ZentuMultiLanguageString(std::string key);

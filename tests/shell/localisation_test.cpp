@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "AppDelegate.h"
@@ -163,6 +164,19 @@ TEST_F(Lookup, FollowsTheDeviceLanguageUntilAPickThenNeverAgain) {
   pick(10);
   director().device().setLanguageCode("de");
   EXPECT_EQ(ZentuMultiLanguageString("circle"), "circle-10");
+}
+
+TEST_F(Lookup, AsksTheDeviceOnEveryLookupAlsoAfterAPickWhichWins) {
+  int asked = 0;
+  director().device().setLanguageQuery([&]() -> std::optional<std::string> {
+    ++asked;
+    return "de";
+  });
+  EXPECT_EQ(ZentuMultiLanguageString("heart"), "Herz");
+  pick(1);
+  EXPECT_EQ(ZentuMultiLanguageString("heart"), "Coeur");
+  EXPECT_EQ(ZentuMultiLanguageString("heart"), "Coeur");
+  EXPECT_EQ(asked, 3);
 }
 
 TEST_F(Lookup, MissingTableGivesEmptyTextsAndNoCrash) {
