@@ -199,6 +199,9 @@ void LevelScreen::keyBackClicked() {
   }
   audio().stopAllEffects();
   engine::Director::instance().replaceScene(MainScreen::scene());
+  // This chooser lives to the end of the frame: a chosen level due in it must not take the
+  // screen back from the title screen.
+  unschedule(&LevelScreen::NavigateToLevel);
   demoClass::ZentuPromotion_ShowHomeScreenPopup(true);
 }
 

@@ -301,6 +301,27 @@ TEST(LevelScreen, BackKeyStopsEffectsAndShowsTheTitleScreen) {
   EXPECT_EQ(d.bridgeCallsTo("mainScreenTrue"), 1 + 1);  // the chooser, then the new title
 }
 
+// A replaced scene lives to the end of its frame: a back key in the very frame the chosen
+// level was due once let that level take the screen from the title screen.
+TEST(LevelScreen, BackKeyAtAnyFrameBeforeTheChosenLevelOpensShowsTheTitleScreen) {
+  int frames = 0;
+  for (;; ++frames) {
+    SCOPED_TRACE(testing::Message() << frames << " frames after the choice");
+    ASSERT_LT(frames, 120) << "the chosen level never opened";
+    ChooserDriver d;
+    d.openReady(5, 5);
+    d.tap(ChooserDriver::kCentreButton);
+    ASSERT_EQ(Running_View, 5);
+    d.frames(frames);
+    if (!d.chooser()) break;  // level 5 is open: its own back key leads to the chooser
+    d.back();
+    d.frames(1);
+    EXPECT_NE(d.runningLayer<MainScreen>(), nullptr);
+    EXPECT_EQ(d.runningLayer<Phase5_JoinTheDots>(), nullptr);
+  }
+  EXPECT_GE(frames, 59) << "the level is due 1.0 s after the choice";
+}
+
 TEST(LevelScreen, BackKeyWithThePopupOpenClosesItAndALaterBackKeyLeaves) {
   ChooserDriver d;
   d.open(1);
