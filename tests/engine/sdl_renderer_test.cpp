@@ -425,13 +425,14 @@ TEST_F(SdlRendererTest, ParticlesAreDrawnWhereTheyLiveInTheirColour) {
   EXPECT_EQ(countPixels(image, {400, 150, 224, 130}, yellow), 0) << "nothing below the emitter";
 }
 
-// A skeleton NAME.json with one 40 x 20 region "body" on the atlas page NAME.png (64 x 64).
-void addOneRegionSkeleton(const std::string& name) {
+// A skeleton NAME.json with one 40 x 20 region "body" on the atlas page NAME.png (64 x 64),
+// stored turned (20 x 40 in the page) when rotated.
+void addOneRegionSkeleton(const std::string& name, bool rotated = false) {
   FileSystem& files = Director::instance().fileSystem();
   files.addMemoryFile(name + ".atlas",
                       "\n" + name + ".png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\n"
-                      "repeat: none\nbody\n  rotate: false\n  xy: 0, 0\n  size: 40, 20\n"
-                      "  orig: 40, 20\n  offset: 0, 0\n  index: -1\n");
+                      "repeat: none\nbody\n  rotate: " + (rotated ? "true" : "false") +
+                      "\n  xy: 0, 0\n  size: 40, 20\n  orig: 40, 20\n  offset: 0, 0\n  index: -1\n");
   files.addMemoryFile(name + ".json", R"({"skeleton": {"width": 40, "height": 20},
     "bones": [{"name": "root"}],
     "slots": [{"name": "body", "bone": "root", "attachment": "body"}],
@@ -453,6 +454,27 @@ TEST_F(SdlRendererTest, SkeletonRegionsAreDrawnFromTheirAtlasPage) {
   EXPECT_TRUE(near(at(image, 300, 300), kRed));
   EXPECT_TRUE(near(at(image, 265, 285), kRed));
   EXPECT_TRUE(near(at(image, 335, 315), kRed));
+  EXPECT_EQ(countPixels(image, {250, 270, 100, 60}, [](Color4B c) { return c.b > 0; }), 0)
+      << "nothing of the page outside the region";
+}
+
+TEST_F(SdlRendererTest, TurnedSkeletonRegionIsDrawnUpright) {
+  // The picture's left half red, its right half green, stored turned: its bottom edge runs
+  // up the region's right side, so its left half fills the region's lower 20 rows.
+  files().addMemoryFile("turned.png", pngOf(64, 64, [](int x, int y) {
+    if (x >= 20 || y >= 40) return kBlue;
+    return y >= 20 ? kRed : kGreen;
+  }));
+  addOneRegionSkeleton("turned", true);
+  auto turned = SkeletonAnimation::create("turned.json", "turned.atlas");
+  turned->setPosition(300, 300);
+  turned->setScale(2);
+  scene_->addChild(turned);
+  const Image image = frame();
+  for (const float y : {285.0f, 300.0f, 315.0f}) {
+    EXPECT_TRUE(near(at(image, 265, y), kRed)) << "left half at y " << y;
+    EXPECT_TRUE(near(at(image, 335, y), kGreen)) << "right half at y " << y;
+  }
   EXPECT_EQ(countPixels(image, {250, 270, 100, 60}, [](Color4B c) { return c.b > 0; }), 0)
       << "nothing of the page outside the region";
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "engine/node/label.h"
 #include "engine/node/particle_system.h"
 #include "engine/node/primitives.h"
+#include "engine/node/quad_geometry.h"
 #include "engine/node/skeleton.h"
 #include "engine/node/sprite.h"
 #include "engine/node/texture.h"
@@ -41,13 +41,6 @@ struct Vertex {
 // How a quad is blended onto what is behind it, as SDL's blend modes do it.
 enum class Blend { Normal, Add };
 
-// Texels x0..x1, y0..y1 (y down) of a texture drawn over a quad: its bottom-left corner
-// shows (x0, y1), bottom-right (x1, y1), top-right (x1, y0), top-left (x0, y0).
-// x0 > x1 or y0 > y1 mirror the picture.
-struct Texels {
-  float x0, y0, x1, y1;
-};
-
 GLubyte toByte(float unit) {
   if (!(unit > 0)) return 0;
   if (unit >= 1) return 255;
@@ -70,13 +63,6 @@ Color4B withAlpha(Color4B c, std::uint8_t alpha) {
 
 // A destination factor of GL_ONE (1) adds the particles onto what is behind them.
 Blend blendOf(BlendFunc blend) { return blend.destination == 1 ? Blend::Add : Blend::Normal; }
-
-void rectCorners(Size size, Point out[4]) {
-  out[0] = {0, 0};
-  out[1] = {size.width, 0};
-  out[2] = {size.width, size.height};
-  out[3] = {0, size.height};
-}
 
 // A column-major 4 x 4 matrix of toWorld followed by the design area to clip space.
 void clipMatrix(const AffineTransform& toWorld, Size design, GLfloat out[16]) {
@@ -360,23 +346,9 @@ struct GlesRenderer::Impl {
     const GlesResources::Drawable* label =
         resources().text(placeholderFontFile(), kPlaceholderFontPoints, name);
     if (!label) return;
-    // The box's own frame: its bottom edge and left edge, in node space.
-    const Point ex = corners[1] - corners[0];
-    const Point ey = corners[3] - corners[0];
-    const float boxW = ex.length(), boxH = ey.length();
-    if (!(boxW > 0 && boxH > 0)) return;
-    const float margin = 2;
-    const float fit = std::min({1.0f, (boxW - 2 * margin) / static_cast<float>(label->width),
-                                (boxH - 2 * margin) / static_cast<float>(label->height)});
-    if (!(fit > 0)) return;
-    const float tw = static_cast<float>(label->width) * fit / boxW;
-    const float th = static_cast<float>(label->height) * fit / boxH;
-    auto at = [&](float u, float v) { return corners[0] + ex * u + ey * v; };
-    const Point textCorners[4] = {
-        at(0.5f - tw / 2, 0.5f - th / 2), at(0.5f + tw / 2, 0.5f - th / 2),
-        at(0.5f + tw / 2, 0.5f + th / 2), at(0.5f - tw / 2, 0.5f + th / 2)};
-    texturedQuad(toWorld, textCorners, *label,
-                 {0, 0, static_cast<float>(label->width), static_cast<float>(label->height)},
+    const std::optional<Corners> text = placeholderText(corners, label->width, label->height);
+    if (!text) return;
+    texturedQuad(toWorld, text->data(), *label, wholeTexture(label->width, label->height),
                  withAlpha(kWhite, alpha), Blend::Normal);
   }
 
@@ -493,24 +465,13 @@ void GlesRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toWor
   Texture* texture = sprite.texture();
   const Color4B tint = tintOf(sprite);
   if (!texture || tint.a == 0) return;
-  Point corners[4];
-  rectCorners(sprite.contentSize(), corners);
   const GlesResources::Drawable d = impl_->resources().textureFor(*texture);
   if (!d.texture) {
-    impl_->placeholder(toWorld, corners, texture->fileName(), tint.a);
+    impl_->placeholder(toWorld, rectCorners(sprite.contentSize()).data(), texture->fileName(), tint.a);
     return;
   }
-  const Size pixels = texture->pixelSize();
-  // Texture rects count in the picture's pixels from the bottom; texels count from the top
-  // (a picture declared without a file is one texel).
-  const float sx = pixels.width > 0 ? static_cast<float>(d.width) / pixels.width : 1;
-  const float sy = pixels.height > 0 ? static_cast<float>(d.height) / pixels.height : 1;
-  const Rect r = sprite.textureRect();
-  Texels t{r.minX() * sx, (pixels.height - r.maxY()) * sy, r.maxX() * sx,
-           (pixels.height - r.minY()) * sy};
-  if (sprite.isFlipX()) std::swap(t.x0, t.x1);
-  if (sprite.isFlipY()) std::swap(t.y0, t.y1);
-  impl_->texturedQuad(toWorld, corners, d, t, tint, Blend::Normal);
+  const TexturedQuad q = spriteQuad(sprite, d.width, d.height);
+  impl_->texturedQuad(toWorld, q.corners.data(), d, q.texels, tint, Blend::Normal);
 }
 
 void GlesRenderer::drawLabel(const Label& label, const AffineTransform& toWorld) {
@@ -523,11 +484,8 @@ void GlesRenderer::drawLabel(const Label& label, const AffineTransform& toWorld)
   if (!text) return;
   // The text at its own size, centred on the content (they match when the sdl font service
   // measured it).
-  const Size content = label.contentSize();
-  const float w = static_cast<float>(text->width), h = static_cast<float>(text->height);
-  const float x = (content.width - w) / 2, y = (content.height - h) / 2;
-  const Point corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-  impl_->texturedQuad(toWorld, corners, *text, {0, 0, w, h}, tint, Blend::Normal);
+  impl_->texturedQuad(toWorld, centredText(label.contentSize(), text->width, text->height).data(), *text,
+                      wholeTexture(text->width, text->height), tint, Blend::Normal);
 }
 
 void GlesRenderer::drawParticles(const ParticleSystem& system, const AffineTransform& toWorld) {
@@ -535,26 +493,17 @@ void GlesRenderer::drawParticles(const ParticleSystem& system, const AffineTrans
   if (system.particles().empty() || tint.a == 0) return;
   const GlesResources::Drawable d =
       system.texture() ? impl_->resources().textureFor(*system.texture()) : GlesResources::Drawable{};
-  const Texels whole{0, 0, static_cast<float>(d.width), static_cast<float>(d.height)};
+  const Texels whole = wholeTexture(d.width, d.height);
   const Blend blend = blendOf(system.blendFunc());
-  static constexpr Point kUnit[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   for (const auto& p : system.particles()) {
     if (!(p.size > 0)) continue;
     const Color4B color = times(tint, p.color);
     if (color.a == 0) continue;
-    const Point centre = system.particlePositionInNode(p);
-    const float half = p.size / 2;
-    // Clockwise degrees in a y-up space.
-    const float radians = -p.rotation * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(radians) * half, s = std::sin(radians) * half;
-    Point corners[4];
-    for (int i = 0; i < 4; ++i)
-      corners[i] = {centre.x + kUnit[i].x * c - kUnit[i].y * s,
-                    centre.y + kUnit[i].x * s + kUnit[i].y * c};
+    const Corners corners = particleCorners(system, p);
     if (d.texture)
-      impl_->texturedQuad(toWorld, corners, d, whole, color, blend);
+      impl_->texturedQuad(toWorld, corners.data(), d, whole, color, blend);
     else
-      impl_->fill(toWorld, corners, color, blend);
+      impl_->fill(toWorld, corners.data(), color, blend);
   }
 }
 
@@ -569,26 +518,8 @@ void GlesRenderer::drawSkeleton(const SkeletonAnimation& skeleton, const AffineT
       impl_->placeholder(toWorld, q.corners, q.region, color.a);
       continue;
     }
-    const Size page = q.texture->pixelSize();
-    if (!(page.width > 0 && page.height > 0)) continue;
-    const float sx = static_cast<float>(d.width) / page.width;
-    const float sy = static_cast<float>(d.height) / page.height;
-    const Rect r = q.textureRect;
-    if (!q.rotated) {
-      impl_->texturedQuad(toWorld, q.corners, d,
-                          {r.minX() * sx, r.minY() * sy, r.maxX() * sx, r.maxY() * sy}, color,
-                          Blend::Normal);
-      continue;
-    }
-    // A rotated region lies in the page with width and height swapped, the picture's bottom
-    // edge running up the region's right side: the region's corners (bottom-left,
-    // bottom-right, top-right, top-left) show the picture's top-left, bottom-left,
-    // bottom-right and top-right.
-    const Point turned[4] = {q.corners[3], q.corners[0], q.corners[1], q.corners[2]};
-    impl_->texturedQuad(toWorld, turned, d,
-                        {r.minX() * sx, r.minY() * sy, (r.minX() + r.size.height) * sx,
-                         (r.minY() + r.size.width) * sy},
-                        color, Blend::Normal);
+    if (const std::optional<TexturedQuad> drawn = attachmentQuad(q, d.width, d.height))
+      impl_->texturedQuad(toWorld, drawn->corners.data(), d, drawn->texels, color, Blend::Normal);
   }
 }
 

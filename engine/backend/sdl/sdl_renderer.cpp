@@ -21,6 +21,7 @@
 #include "engine/node/label.h"
 #include "engine/node/particle_system.h"
 #include "engine/node/primitives.h"
+#include "engine/node/quad_geometry.h"
 #include "engine/node/skeleton.h"
 #include "engine/node/sprite.h"
 #include "engine/node/texture.h"
@@ -51,13 +52,6 @@ struct Drawable {
   bool opaque = false;
   SDL_Surface* pixels = nullptr;
   SDL_Rect shown{};
-};
-
-// Texels x0..x1, y0..y1 (y down) of a texture drawn over a quad: its bottom-left corner
-// shows (x0, y1), bottom-right (x1, y1), top-right (x1, y0), top-left (x0, y0).
-// x0 > x1 or y0 > y1 mirror the picture.
-struct Texels {
-  float x0, y0, x1, y1;
 };
 
 Uint8 toByte(float unit) {
@@ -129,7 +123,7 @@ struct SdlRenderer::Impl {
     int width = 0, height = 0;
     std::uint64_t lastUsed = 0;
     Drawable drawable() const { return {texture, width, height, false}; }
-    Texels texels() const { return {0, 0, static_cast<float>(width), static_cast<float>(height)}; }
+    Texels texels() const { return wholeTexture(width, height); }
   };
   std::map<std::tuple<std::string, int, std::string>, TextEntry> texts;
 
@@ -425,30 +419,10 @@ struct SdlRenderer::Impl {
     if (name.empty()) return;
     const TextEntry* label = text(placeholderFontFile(), kPlaceholderFontPoints, name);
     if (!label) return;
-    // The box's own frame: its bottom edge and left edge, in node space.
-    const Point ex = corners[1] - corners[0];
-    const Point ey = corners[3] - corners[0];
-    const float boxW = ex.length(), boxH = ey.length();
-    if (!(boxW > 0 && boxH > 0)) return;
-    const float margin = 2;
-    const float fit = std::min({1.0f, (boxW - 2 * margin) / static_cast<float>(label->width),
-                                (boxH - 2 * margin) / static_cast<float>(label->height)});
-    if (!(fit > 0)) return;
-    const float tw = static_cast<float>(label->width) * fit / boxW;
-    const float th = static_cast<float>(label->height) * fit / boxH;
-    auto at = [&](float u, float v) { return corners[0] + ex * u + ey * v; };
-    const Point textCorners[4] = {
-        at(0.5f - tw / 2, 0.5f - th / 2), at(0.5f + tw / 2, 0.5f - th / 2),
-        at(0.5f + tw / 2, 0.5f + th / 2), at(0.5f - tw / 2, 0.5f + th / 2)};
-    texturedQuad(toWorld, textCorners, label->drawable(), label->texels(), withAlpha(kWhite, alpha),
+    const std::optional<Corners> text = placeholderText(corners, label->width, label->height);
+    if (!text) return;
+    texturedQuad(toWorld, text->data(), label->drawable(), label->texels(), withAlpha(kWhite, alpha),
                  SDL_BLENDMODE_BLEND);
-  }
-
-  void rectCorners(Size size, Point out[4]) const {
-    out[0] = {0, 0};
-    out[1] = {size.width, 0};
-    out[2] = {size.width, size.height};
-    out[3] = {0, size.height};
   }
 
   // Primitives -----------------------------------------------------------------------------
@@ -587,24 +561,13 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toWorl
   Texture* texture = sprite.texture();
   const SDL_Color tint = tintOf(sprite);
   if (!texture || tint.a == 0) return;
-  Point corners[4];
-  impl_->rectCorners(sprite.contentSize(), corners);
   const Drawable drawable = impl_->textureFor(*texture);
   if (!drawable.texture) {
-    impl_->placeholder(toWorld, corners, texture->fileName(), tint.a);
+    impl_->placeholder(toWorld, rectCorners(sprite.contentSize()).data(), texture->fileName(), tint.a);
     return;
   }
-  const Size pixels = texture->pixelSize();
-  // Texture rects count in the picture's pixels from the bottom; texels count from the top
-  // (a picture declared without a file is one texel).
-  const float sx = pixels.width > 0 ? static_cast<float>(drawable.width) / pixels.width : 1;
-  const float sy = pixels.height > 0 ? static_cast<float>(drawable.height) / pixels.height : 1;
-  const Rect r = sprite.textureRect();
-  Texels t{r.minX() * sx, (pixels.height - r.maxY()) * sy, r.maxX() * sx,
-           (pixels.height - r.minY()) * sy};
-  if (sprite.isFlipX()) std::swap(t.x0, t.x1);
-  if (sprite.isFlipY()) std::swap(t.y0, t.y1);
-  impl_->texturedQuad(toWorld, corners, drawable, t, tint, SDL_BLENDMODE_BLEND);
+  const TexturedQuad q = spriteQuad(sprite, drawable.width, drawable.height);
+  impl_->texturedQuad(toWorld, q.corners.data(), drawable, q.texels, tint, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::drawLabel(const Label& label, const AffineTransform& toWorld) {
@@ -617,12 +580,8 @@ void SdlRenderer::drawLabel(const Label& label, const AffineTransform& toWorld) 
   if (!text) return;
   // The text at its own size, centred on the content (they match when the sdl font service
   // measured it).
-  const Size content = label.contentSize();
-  const float w = static_cast<float>(text->width), h = static_cast<float>(text->height);
-  const float x = (content.width - w) / 2, y = (content.height - h) / 2;
-  const Point corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-  impl_->texturedQuad(toWorld, corners, text->drawable(), text->texels(), tint,
-                      SDL_BLENDMODE_BLEND);
+  impl_->texturedQuad(toWorld, centredText(label.contentSize(), text->width, text->height).data(),
+                      text->drawable(), text->texels(), tint, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::drawParticles(const ParticleSystem& system, const AffineTransform& toWorld) {
@@ -630,26 +589,17 @@ void SdlRenderer::drawParticles(const ParticleSystem& system, const AffineTransf
   const SDL_Color tint = tintOf(system);
   if (system.particles().empty() || tint.a == 0) return;
   const Drawable drawable = system.texture() ? impl_->textureFor(*system.texture()) : Drawable{};
-  const Texels whole{0, 0, static_cast<float>(drawable.width), static_cast<float>(drawable.height)};
+  const Texels whole = wholeTexture(drawable.width, drawable.height);
   const SDL_BlendMode mode = blendModeOf(system.blendFunc());
-  static constexpr Point kUnit[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   for (const auto& p : system.particles()) {
     if (!(p.size > 0)) continue;
     const SDL_Color color = times(tint, p.color);
     if (color.a == 0) continue;
-    const Point centre = system.particlePositionInNode(p);
-    const float half = p.size / 2;
-    // Clockwise degrees in a y-up space.
-    const float radians = -p.rotation * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(radians) * half, s = std::sin(radians) * half;
-    Point corners[4];
-    for (int i = 0; i < 4; ++i)
-      corners[i] = {centre.x + kUnit[i].x * c - kUnit[i].y * s,
-                    centre.y + kUnit[i].x * s + kUnit[i].y * c};
+    const Corners corners = particleCorners(system, p);
     if (drawable.texture)
-      impl_->texturedQuad(toWorld, corners, drawable, whole, color, mode);
+      impl_->texturedQuad(toWorld, corners.data(), drawable, whole, color, mode);
     else
-      impl_->fill(toWorld, corners, color, mode);
+      impl_->fill(toWorld, corners.data(), color, mode);
   }
 }
 
@@ -664,26 +614,9 @@ void SdlRenderer::drawSkeleton(const SkeletonAnimation& skeleton, const AffineTr
       impl_->placeholder(toWorld, q.corners, q.region, color.a);
       continue;
     }
-    const Size page = q.texture->pixelSize();
-    if (!(page.width > 0 && page.height > 0)) continue;
-    const float sx = static_cast<float>(drawable.width) / page.width;
-    const float sy = static_cast<float>(drawable.height) / page.height;
-    const Rect r = q.textureRect;
-    if (!q.rotated) {
-      impl_->texturedQuad(toWorld, q.corners, drawable,
-                          {r.minX() * sx, r.minY() * sy, r.maxX() * sx, r.maxY() * sy}, color,
+    if (const std::optional<TexturedQuad> drawn = attachmentQuad(q, drawable.width, drawable.height))
+      impl_->texturedQuad(toWorld, drawn->corners.data(), drawable, drawn->texels, color,
                           SDL_BLENDMODE_BLEND);
-      continue;
-    }
-    // A rotated region lies in the page with width and height swapped, the picture's bottom
-    // edge running up the region's right side: the region's corners (bottom-left,
-    // bottom-right, top-right, top-left) show the picture's top-left, bottom-left,
-    // bottom-right and top-right.
-    const Point turned[4] = {q.corners[3], q.corners[0], q.corners[1], q.corners[2]};
-    impl_->texturedQuad(toWorld, turned, drawable,
-                        {r.minX() * sx, r.minY() * sy, (r.minX() + r.size.height) * sx,
-                         (r.minY() + r.size.width) * sy},
-                        color, SDL_BLENDMODE_BLEND);
   }
 }
 
