@@ -82,10 +82,15 @@ def hanging_leaves(w, h, corner, stalks, length):
 
 
 def sign_panel(w, h):
-    rope = "".join(f'<line x1="{x}" y1="0" x2="{x}" y2="40" stroke="#8C6040" stroke-width="6"/>'
+    # The plank holds both buttons where they come to rest, with a margin above the language
+    # button and below the sound switch (picture rows count down from the panel's top).
+    top = SIGN_AT[1] + h / 2
+    plank_top = top - (LANGUAGE_AT[1] + BUTTON / 2 + 8)
+    plank_bottom = top - (SOUND_AT[1] - BUTTON / 2 - 70)
+    rope = "".join(f'<line x1="{x}" y1="0" x2="{x}" y2="{plank_top + 8}" stroke="#8C6040" stroke-width="6"/>'
                    for x in (28, w - 28))
-    return rope + art.wood_plank(5, 32, w - 10, 276, 18, 4) + \
-        "".join(f'<circle cx="{x}" cy="46" r="6" fill="{art.WOOD_DARK}"/>' for x in (28, w - 28))
+    return rope + art.wood_plank(5, plank_top, w - 10, plank_bottom - plank_top, 18, 4) + \
+        "".join(f'<circle cx="{x}" cy="{plank_top + 12}" r="6" fill="{art.WOOD_DARK}"/>' for x in (28, w - 28))
 
 
 def play_sign(w, h):

@@ -240,3 +240,26 @@ TEST(AssetPackSizes, PopupCloseButtonStaysClearOfTheNearestLanguageButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AssetPackSizes, TitleSignsPlankHoldsBothButtonsWhereTheyComeToRest) {
+  // The panel rests centred at (947, 603); the language button at (945, 692) and the sound
+  // switch at (945, 587), each as large as its picture.
+  const engine::Image panel = picture("ms_penal.png");
+  const engine::Image language = picture("ms_multy.png");
+  const engine::Image sound = picture("ms_sound-on.png");
+  ASSERT_GT(panel.width, 0);
+  ASSERT_GT(language.width, 0);
+  ASSERT_GT(sound.width, 0);
+  const float top = 603 + panel.height / 2.0f;  // the panel's top edge, design y up
+  const int column = static_cast<int>(945 - (947 - panel.width / 2.0f));
+  auto woodAt = [&](float designY) {
+    const int row = static_cast<int>(top - designY);
+    return row >= 0 && row < panel.height && panel.pixel(column, row).a == 255;
+  };
+  EXPECT_TRUE(woodAt(692 + language.height / 2.0f)) << "the language button's top edge is off the plank";
+  EXPECT_TRUE(woodAt(587 - sound.height / 2.0f)) << "the sound switch's bottom edge is off the plank";
+}
+
+}  // namespace
