@@ -167,7 +167,10 @@ void LanguageSelection::pick(int column) {
   demoClass::My_LanguageCodeIs(LanguageID);
   demoClass::ZentuPromotion_ShowMoreButton();
 
-  // Also when opened from the chooser: a pick always leads to a new title screen.
+  // Also when opened from the chooser: a pick always leads to a new title screen. The owner
+  // lives to the end of this frame, so a scene change of its own that is due in it (the play
+  // sign's, the chosen level's) must not take the screen from the new title screen.
+  if (engine::Node* owner = parent()) owner->unscheduleAllSelectors();
   engine::Director::instance().replaceScene(MainScreen::scene());
 }
 

@@ -635,5 +635,35 @@ TEST(LanguagePopupOverOwners, PopupOpenedAsThePlaySignLeadsAwayGoesWithTheTitleS
   EXPECT_NE(d.runningLayer<MainScreen>(), nullptr);
 }
 
+// A pick always leads to a new title screen, also when it lands in the very frame the play
+// sign's way to the chooser is due.
+TEST(LanguagePopupOverOwners, PickAtAnyFrameBeforeThePlaySignLeadsAwayBuildsANewTitleScreen) {
+  int frames = 0;
+  for (;; ++frames) {
+    SCOPED_TRACE(testing::Message() << frames << " frames after the popup opened");
+    ASSERT_LT(frames, 60) << "the play sign never led away";
+    OwnerDriver d;
+    d.picture("ms_play.png", 200, 120);
+    d.picture("ms_title_German.png", 400, 150);
+    d.boot(MainScreen::scene());
+    d.advance(3.1);
+    d.tap(d.runningLayer<MainScreen>()->playSign());
+    LanguageSelection* popup = d.pressLanguageButton();
+    ASSERT_NE(popup, nullptr);
+    d.frames(frames);
+    // Once the fade to the chooser has begun, touches wait for its end and the popup goes.
+    if (engine::Director::instance().isInTransition() || d.find<LanguageSelection>() == nullptr) break;
+    d.tap(popup->languageItem(2));
+    // The finger lifted after the screen had begun to leave: nothing was picked.
+    if (d.settings().getInt(kMyLanguageCodeKey, -1) != 2) break;
+    d.advance(1.5);  // past the fade a chooser would have come with
+    EXPECT_EQ(d.chooser(), nullptr);
+    MainScreen* title = d.runningLayer<MainScreen>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->title()->fileName(), "ms_title_German.png");
+  }
+  EXPECT_GE(frames, 25) << "the chooser is due 0.5 s after the play sign's tap";
+}
+
 
 }  // namespace
