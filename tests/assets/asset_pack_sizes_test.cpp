@@ -66,6 +66,9 @@ constexpr SizeRule kRules[] = {
     {"SandyShell.png", 0, 0, 50, 50, 99, 99, "the shell columns"},
     {"%dSandyDecoration_Shape.png", 1, 9, 96, 96, 260, 260, "a piece at home"},
     {"Zq_hint.png", 0, 0, 30, 30, 100, 100, "the snap tolerance"},
+    // Level 9: the plates at x 65 hold the 76-point buttons; the top one, at y 682, ends
+    // where the round hint at (155, 700) begins (its disc reaches x 108).
+    {"phase9_button.png", 0, 0, 80, 80, 86, 86, "the plate column beside the hint"},
     // Level 12: the icon rows are 100 points apart; each icon sits on its backing.
     {"phase12_bgipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
     {"phase12_view2_ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
