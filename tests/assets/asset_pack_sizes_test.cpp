@@ -229,6 +229,18 @@ TEST(AssetPackSizes, EveryToyHasTheBallsSizeSoAJugglingItemShowsItUnstretched) {
   }
 }
 
+TEST(AssetPackSizes, CloudsAreWholeInsideTheirPictures) {
+  for (const char* name : {"phase8_cloud.png", "Geo_Phase10_cloud.png"}) {
+    SCOPED_TRACE(name);
+    const engine::Image cloud = picture(name);
+    ASSERT_GT(cloud.width, 0) << "not in the pack";
+    int cut = 0;
+    for (int x = 0; x < cloud.width; ++x) cut += (cloud.pixel(x, 0).a > 0) + (cloud.pixel(x, cloud.height - 1).a > 0);
+    for (int y = 0; y < cloud.height; ++y) cut += (cloud.pixel(0, y).a > 0) + (cloud.pixel(cloud.width - 1, y).a > 0);
+    EXPECT_EQ(cut, 0) << "the cloud is cut off by its picture's edge";
+  }
+}
+
 TEST(AssetPackSizes, PopupCloseButtonStaysClearOfTheNearestLanguageButton) {
   // Close at (815, 715) at (0.85, 1); German, column 2, at (710, 640) at (0.45, 0.5).
   const engine::Image close = picture("PopUp_Close.png");
