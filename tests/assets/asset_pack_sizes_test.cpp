@@ -241,6 +241,20 @@ TEST(AssetPackSizes, CloudsAreWholeInsideTheirPictures) {
   }
 }
 
+TEST(AssetPackSizes, LevelThirteenShowsNoTreeTopWithoutItsTrunk) {
+  // Level 13 shows the backdrop at 1.3 times around the centre: only x 118..906, y 89..679
+  // of it are on the screen, and the trunks stand outside that.
+  const engine::Image backdrop = picture("phase7_ipad.png");
+  ASSERT_EQ(backdrop.width, 1024);
+  int canopy = 0;
+  for (int y = 89; y <= 679; ++y)
+    for (int x = 118; x <= 906; ++x) {
+      const auto c = backdrop.pixel(x, y);
+      canopy += c.r == 0x5D && c.g == 0xB4 && c.b == 0x47;
+    }
+  EXPECT_EQ(canopy, 0) << "a tree's top shows in level 13 without its trunk";
+}
+
 TEST(AssetPackSizes, PopupCloseButtonStaysClearOfTheNearestLanguageButton) {
   // Close at (815, 715) at (0.85, 1); German, column 2, at (710, 640) at (0.45, 0.5).
   const engine::Image close = picture("PopUp_Close.png");
