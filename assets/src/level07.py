@@ -21,9 +21,11 @@ BOARD_INSET = 10
 
 def backdrop():
     w, h = 1024, 768
+    # Level 13 shows this at 1.3 times, so only x 118..906 of it: the trees stand outside that,
+    # or their tops would float at its edges without their trunks.
     trees = "".join(
         f'<rect x="{x - 16}" y="{y}" width="32" height="{h - y}" rx="12" fill="{art.WOOD}" stroke="{art.WOOD_DARK}" '
-        f'stroke-width="4"/>' + art.cloud(x, y - 10, 1.3, fill="#5DB447") for x, y in ((60, 470), (970, 450)))
+        f'stroke-width="4"/>' + art.cloud(x, y - 10, 1.3, fill="#5DB447") for x, y in ((28, 470), (994, 450)))
     return (art.sky(w, h) + art.cloud(220, 90, 0.8) + art.cloud(620, 60, 0.6) +
             f'<path d="M0,560 Q260,500 520,560 T1024,540 L1024,{h} L0,{h} Z" fill="#B6E3A1"/>' + trees +
             art.hills(w, h, 660))

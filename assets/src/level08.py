@@ -108,7 +108,8 @@ def build(pack):
     pack.picture("phase8_bush.png", 190, 100, bush(190, 100))
     pack.picture("phase8_tree_stand.png", 240, 110, tree_stand(240, 110))
     pack.picture("phase8_sun.png", 130, 130, art.sun(65, 65, 42))
-    pack.picture("phase8_cloud.png", 180, 100, art.cloud(90, 56, 1.3))
+    # art.cloud reaches 66 left, 68 right, 46 up and 40 down at 1.0: centred on that extent.
+    pack.picture("phase8_cloud.png", 180, 118, art.cloud(90 - 1.3, 59 + 3.9, 1.3))
     pack.picture("phase8_button.png", FRAME_W, FRAME_H, art.panel(FRAME_W, FRAME_H))
     for kind in tables["kinds"]:
         pack.picture(kind["picture"], TOY, TOY, TOYS[kind["picture"]](TOY))

@@ -18,7 +18,7 @@ ASPECT = {"oval": 1.35, "rectangle": 1.6, "heart": 1.1}
 GAP = 12          # points kept free between neighbouring shadows
 MAX_SIZE = 96     # the largest side of a shape on the board
 BUTTON_BOX = 76   # the shape on a button
-PLATE_SIZE = 104
+PLATE_SIZE = 86    # the top plate at x 65 ends where the hint at (155, 700) begins
 BOARD_MARGIN = 36
 SHADOW_INSET = 4  # a shadow is this much smaller than its shape, so a fill covers it
 

@@ -28,7 +28,7 @@ BULLET = 44
 BARRIER_W, BARRIER_H = 170, 240
 POST_W = 22
 TREES_W = 520
-CLOUD_W, CLOUD_H = 220, 120
+CLOUD_W, CLOUD_H = 220, 144  # room for the whole cloud at 1.6 times
 SUN = 140
 BALL_R = 100               # in the skeleton's own units
 BLAST_TEXTURE = "Geo_Phase10_blast.png"
@@ -304,7 +304,8 @@ def build(pack):
     pack.picture("Phase10_Removeshapes_bg-ipad.png", W, H, road_tile())
     body, h = trees()
     pack.picture("Geo_Phase10_trees.png", TREES_W, h, body)
-    pack.picture("Geo_Phase10_cloud.png", CLOUD_W, CLOUD_H, art.cloud(CLOUD_W / 2, CLOUD_H / 2 + 10, 1.6))
+    # art.cloud reaches 66 left, 68 right, 46 up and 40 down at 1.0: centred on that extent.
+    pack.picture("Geo_Phase10_cloud.png", CLOUD_W, CLOUD_H, art.cloud(CLOUD_W / 2 - 1.6, CLOUD_H / 2 + 4.8, 1.6))
     pack.picture("Geo_Phase10_sun.png", SUN, SUN, art.sun(SUN / 2, SUN / 2, SUN * 0.32))
     pack.picture("Geo_Phase10_tree_stand.png", BARRIER_W, BARRIER_H, barrier())
     pack.picture("Geo_Phase10_panel.png", PANEL_W, PANEL_H, panel())

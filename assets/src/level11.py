@@ -30,7 +30,7 @@ SHAPES = {
 SHELL_W, SHELL_H = 70, 62
 BADGE = 58
 MARKER = 56          # the snap tolerance: a finger this close to a target snaps its piece
-HINT_SIZE = 100      # room kept free around the hint button
+HINT_SIZE = 100      # the hint button's picture (shared.py), 100 x 100
 SAND_SHADOW_W, SAND_SHADOW_H = 720, 210
 
 SAND_DARK = art.mix(art.SAND, art.BROWN, 0.18)
@@ -262,9 +262,12 @@ def check_layout(tables):
             hw, hh = w * scale / 2, h * scale / 2
             if x - hw < 0 or x + hw > W or y - hh < 0 or y + hh > SEA_TOP + 30:
                 raise PackError(f"level 11: shape {p['shape']} leaves the sand at its {what} in round {p['round']}")
-            for sx, sy in shells + [hint]:
+            for sx, sy in shells:
                 if abs(x - sx) < hw + SHELL_W / 2 and abs(y - sy) < hh + SHELL_H / 2:
                     raise PackError(f"level 11: shape {p['shape']} covers a shell at its {what} in round {p['round']}")
+            hx, hy = hint
+            if abs(x - hx) < hw + HINT_SIZE / 2 and abs(y - hy) < hh + HINT_SIZE / 2:
+                raise PackError(f"level 11: shape {p['shape']} covers the hint at its {what} in round {p['round']}")
     for d in tables["decorations"]:
         kind, w, h = SHAPES[d["piece"]]
         dw, dh, _ = DECORATIONS[d["picture"]]

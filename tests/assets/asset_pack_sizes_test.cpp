@@ -66,6 +66,9 @@ constexpr SizeRule kRules[] = {
     {"SandyShell.png", 0, 0, 50, 50, 99, 99, "the shell columns"},
     {"%dSandyDecoration_Shape.png", 1, 9, 96, 96, 260, 260, "a piece at home"},
     {"Zq_hint.png", 0, 0, 30, 30, 100, 100, "the snap tolerance"},
+    // Level 9: the plates at x 65 hold the 76-point buttons; the top one, at y 682, ends
+    // where the round hint at (155, 700) begins (its disc reaches x 108).
+    {"phase9_button.png", 0, 0, 80, 80, 86, 86, "the plate column beside the hint"},
     // Level 12: the icon rows are 100 points apart; each icon sits on its backing.
     {"phase12_bgipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
     {"phase12_view2_ipad.png", 0, 0, 1024, 768, 1024, 768, "full screen"},
@@ -224,6 +227,32 @@ TEST(AssetPackSizes, EveryToyHasTheBallsSizeSoAJugglingItemShowsItUnstretched) {
     EXPECT_EQ(toy.width, ball.width);
     EXPECT_EQ(toy.height, ball.height);
   }
+}
+
+TEST(AssetPackSizes, CloudsAreWholeInsideTheirPictures) {
+  for (const char* name : {"phase8_cloud.png", "Geo_Phase10_cloud.png"}) {
+    SCOPED_TRACE(name);
+    const engine::Image cloud = picture(name);
+    ASSERT_GT(cloud.width, 0) << "not in the pack";
+    int cut = 0;
+    for (int x = 0; x < cloud.width; ++x) cut += (cloud.pixel(x, 0).a > 0) + (cloud.pixel(x, cloud.height - 1).a > 0);
+    for (int y = 0; y < cloud.height; ++y) cut += (cloud.pixel(0, y).a > 0) + (cloud.pixel(cloud.width - 1, y).a > 0);
+    EXPECT_EQ(cut, 0) << "the cloud is cut off by its picture's edge";
+  }
+}
+
+TEST(AssetPackSizes, LevelThirteenShowsNoTreeTopWithoutItsTrunk) {
+  // Level 13 shows the backdrop at 1.3 times around the centre: only x 118..906, y 89..679
+  // of it are on the screen, and the trunks stand outside that.
+  const engine::Image backdrop = picture("phase7_ipad.png");
+  ASSERT_EQ(backdrop.width, 1024);
+  int canopy = 0;
+  for (int y = 89; y <= 679; ++y)
+    for (int x = 118; x <= 906; ++x) {
+      const auto c = backdrop.pixel(x, y);
+      canopy += c.r == 0x5D && c.g == 0xB4 && c.b == 0x47;
+    }
+  EXPECT_EQ(canopy, 0) << "a tree's top shows in level 13 without its trunk";
 }
 
 TEST(AssetPackSizes, PopupCloseButtonStaysClearOfTheNearestLanguageButton) {
