@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -260,6 +263,60 @@ TEST(AssetPackSizes, TitleSignsPlankHoldsBothButtonsWhereTheyComeToRest) {
   };
   EXPECT_TRUE(woodAt(692 + language.height / 2.0f)) << "the language button's top edge is off the plank";
   EXPECT_TRUE(woodAt(587 - sound.height / 2.0f)) << "the sound switch's bottom edge is off the plank";
+}
+
+}  // namespace
+
+namespace {
+
+double luminance(engine::Color4B c) {
+  auto channel = [](std::uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double contrast(engine::Color4B a, engine::Color4B b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How far the letters in the box stand out from the plate: the contrast of the box's pixel
+// farthest in colour from the plate (the letters' own colour; their outline and soft edges lie
+// between the two).
+double letterContrast(const engine::Image& image, int plateX, int plateY, int x0, int y0, int x1, int y1) {
+  const engine::Color4B plate = image.pixel(plateX, plateY);
+  engine::Color4B letters = plate;
+  int farthest = -1;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const engine::Color4B c = image.pixel(x, y);
+      const int distance = std::abs(c.r - plate.r) + std::abs(c.g - plate.g) + std::abs(c.b - plate.b);
+      if (distance > farthest) farthest = distance, letters = c;
+    }
+  }
+  return contrast(letters, plate);
+}
+
+TEST(AssetPackSizes, LabelsStandOutFromTheirPlates) {
+  // A language button's name lies across its middle, the plate showing above it; a level
+  // card's number sits in the round badge of its top left corner.
+  for (int column = 0; column <= 10; ++column) {
+    const std::string name = "Language_" + std::to_string(column) + ".png";
+    SCOPED_TRACE(name);
+    const engine::Image button = picture(name);
+    ASSERT_GT(button.width, 0) << "not in the pack";
+    EXPECT_GE(letterContrast(button, button.width / 2, 16, 20, 90, button.width - 20, 130), 2.0)
+        << "the language's name does not stand out from its button";
+  }
+  for (int level = 1; level <= 13; ++level) {
+    const std::string name = "Level_" + std::to_string(level) + ".png";
+    SCOPED_TRACE(name);
+    const engine::Image card = picture(name);
+    ASSERT_GT(card.width, 0) << "not in the pack";
+    EXPECT_GE(letterContrast(card, 48, 74, 30, 36, 66, 58), 2.0) << "the level's number does not stand out";
+  }
 }
 
 }  // namespace
