@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/asset_pack.h"
@@ -317,6 +318,53 @@ TEST(AssetPackSizes, LabelsStandOutFromTheirPlates) {
     ASSERT_GT(card.width, 0) << "not in the pack";
     EXPECT_GE(letterContrast(card, 48, 74, 30, 36, 66, 58), 2.0) << "the level's number does not stand out";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The number of separate blots of opaque pixels in the picture (4-neighbours).
+int opaqueBlots(const engine::Image& image) {
+  std::vector<bool> seen(static_cast<size_t>(image.width) * image.height, false);
+  auto opaque = [&](int x, int y) { return image.pixel(x, y).a >= 128; };
+  int blots = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (seen[y * image.width + x] || !opaque(x, y)) continue;
+      ++blots;
+      std::vector<std::pair<int, int>> todo{{x, y}};
+      seen[y * image.width + x] = true;
+      while (!todo.empty()) {
+        const auto [cx, cy] = todo.back();
+        todo.pop_back();
+        for (const auto& [nx, ny] : {std::pair{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}}) {
+          if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) continue;
+          if (seen[ny * image.width + nx] || !opaque(nx, ny)) continue;
+          seen[ny * image.width + nx] = true;
+          todo.push_back({nx, ny});
+        }
+      }
+    }
+  }
+  return blots;
+}
+
+TEST(AssetPackSizes, EveryJigsawPieceHoldsTogetherAroundItsHole) {
+  // A piece that holds a smaller one has a hole; the hole must leave it one piece, not a
+  // shape cut into bits a child would not take for one.
+  int pieces = 0;
+  for (int puzzle = 1; puzzle <= 5; ++puzzle) {
+    for (int n = 1; n <= 14; ++n) {
+      const std::string name = "outsidep" + std::to_string(puzzle) + "_" + std::to_string(n) + ".png";
+      const engine::Image piece = picture(name);
+      if (piece.width == 0) continue;  // the puzzles have 7 to 14 pieces
+      SCOPED_TRACE(name);
+      ++pieces;
+      EXPECT_EQ(opaqueBlots(piece), 1);
+    }
+  }
+  EXPECT_GE(pieces, 50) << "the pieces are not in the pack";
 }
 
 }  // namespace
