@@ -368,3 +368,23 @@ TEST(AssetPackSizes, EveryJigsawPieceHoldsTogetherAroundItsHole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AssetPackSizes, SplashStarsCheeksStayOnItsFace) {
+  // The big star's inner corners beside its smile lie at (452, 400) and (572, 400) (rows
+  // from the top); just outside them is the warm backdrop, never the pink of a cheek.
+  const engine::Image splash = picture("splash_Brelvoc.png");
+  ASSERT_GT(splash.width, 0);
+  for (const int x0 : {436, 576}) {
+    for (int y = 390; y <= 414; ++y) {
+      for (int x = x0; x <= x0 + 12; ++x) {
+        const engine::Color4B c = splash.pixel(x, y);
+        EXPECT_LE(c.b, c.g) << "a cheek shows off the star at (" << x << ", " << y << ")";
+        if (c.b > c.g) return;
+      }
+    }
+  }
+}
+
+}  // namespace
