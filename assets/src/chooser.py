@@ -158,6 +158,7 @@ def level13():
 
 SCENES = [level1, level2, level3, level4, level5, level6, level7, level8, level9, level10, level11, level12,
           level13]
+PALE = {"oval", "star"}
 BADGES = ["circle", "oval", "triangle", "square", "rectangle", "pentagon", "hexagon", "star", "heart",
           "circle", "triangle", "square", "pentagon"]
 
@@ -166,9 +167,11 @@ def card(n):
     scene = SCENES[n - 1]()
     clip = (f'<defs><clipPath id="c"><rect x="{INSET}" y="{INSET}" width="{W}" height="{H}" rx="22"/></clipPath></defs>')
     badge_fill = fill(BADGES[n - 1])
+    # White digits vanish on the pale badges (amber, yellow): those are drawn in ink.
+    digits = (art.text(INSET + 30, INSET + 28, str(n), 38, art.INK, art.ROUNDED) if BADGES[n - 1] in PALE else
+              art.text(INSET + 30, INSET + 28, str(n), 38, "#FFFFFF", art.ROUNDED, outline=art.darker(badge_fill, 0.35)))
     badge = (f'<circle cx="{INSET + 30}" cy="{INSET + 30}" r="34" fill="{badge_fill}" stroke="#FFFFFF" stroke-width="6"/>' +
-             art.text(INSET + 30, INSET + 28, str(n), 38, "#FFFFFF", art.ROUNDED,
-                      outline=art.darker(badge_fill, 0.35)))
+             digits)
     return (art.panel(CARD_W, CARD_H, art.CREAM, "#C9B79C", radius=34, shadow=6) + clip +
             f'<g clip-path="url(#c)">{art.group(scene, f"translate({INSET},{INSET})")}</g>' +
             f'<rect x="{INSET}" y="{INSET}" width="{W}" height="{H}" rx="22" fill="none" stroke="#C9B79C" stroke-width="4"/>' +

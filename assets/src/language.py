@@ -15,12 +15,18 @@ BUTTON_W, BUTTON_H = 316, 230
 SQUASH = 0.5 / 0.45
 BOX_W, BOX_H = 640, 660
 CLOSE = 76
+# White letters vanish on the pale plates (amber, yellow): those labels are drawn in ink.
+PALE = {"oval", "star"}
 
 
 def language_button(column):
     name, code, size = LANGUAGES[column]
-    fill = art.SHAPES[art.SHAPE_NAMES[column % len(art.SHAPE_NAMES)]][0]
-    label = art.text(0, 0, name, size, "#FFFFFF", art.font_for(code), outline=art.darker(fill, 0.35))
+    kind = art.SHAPE_NAMES[column % len(art.SHAPE_NAMES)]
+    fill = art.SHAPES[kind][0]
+    if kind in PALE:
+        label = art.text(0, 0, name, size, art.INK, art.font_for(code))
+    else:
+        label = art.text(0, 0, name, size, "#FFFFFF", art.font_for(code), outline=art.darker(fill, 0.35))
     return (art.panel(BUTTON_W, BUTTON_H, fill, art.darker(fill, 0.3), radius=48, shadow=8) +
             art.group(label, f"translate({BUTTON_W / 2},{(BUTTON_H - 8) / 2}) scale({SQUASH:.4f},1)"))
 

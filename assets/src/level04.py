@@ -20,6 +20,8 @@ SILHOUETTE = "#FFFFFF"
 SILHOUETTE_LINE = "#D5D9E2"
 # Shapes for pieces of about equal sides, and for long ones.
 ROUND_KINDS = ["circle", "triangle", "square", "pentagon", "hexagon", "star", "heart"]
+# Too narrow at the middle to hold a hole: a triangle or star around one falls apart in bits.
+NARROW_KINDS = {"triangle", "star"}
 LONG_KINDS = ["rectangle", "oval"]
 # The scene behind each puzzle's shapes.
 SKIES = [("#BDE0FE", "#E8F6FF"), ("#FFE5B4", "#FFF6E0"), ("#D8F3DC", "#F1FAF3"),
@@ -71,6 +73,17 @@ def piece_layout(rows):
             round_turn += 1
             w = h = min(w, h)
         pieces.append({"index": i, "at": points[i], "w": w, "h": h, "kind": kind, "inner": None})
+    # An outer piece of a narrow kind trades kinds with the next plain piece of its size and
+    # a roomy kind, so every kind stays once in the puzzle.
+    for outer in pieces:
+        if outer["index"] not in inner_of or outer["kind"] not in NARROW_KINDS:
+            continue
+        for other in pieces:
+            if (other["index"] > outer["index"] and other["index"] not in inner_of and
+                    other["kind"] in ROUND_KINDS and other["kind"] not in NARROW_KINDS and
+                    (other["w"], other["h"]) == (outer["w"], outer["h"])):
+                outer["kind"], other["kind"] = other["kind"], outer["kind"]
+                break
     by_index = {p["index"]: p for p in pieces}
     for i, j in inner_of.items():
         outer = by_index[i]

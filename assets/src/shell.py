@@ -17,8 +17,9 @@ def splash():
                    f'fill="#FFFFFF" opacity="0.22"/>' for a in range(0, 360, 24))
     face = (art.shape("star", cx - 130, cy - 125, 260, 250, "fill", 8) + art.eyes(cx, cy - 5, 60, 38) +
             art.smile(cx, cy + 40, 60, 7) +
-            f'<circle cx="{cx - 58}" cy="{cy + 30}" r="13" fill="#F15BB5" opacity="0.45"/>'
-            f'<circle cx="{cx + 58}" cy="{cy + 30}" r="13" fill="#F15BB5" opacity="0.45"/>')
+            # The cheeks keep clear of the inner corners beside them, at (cx ± 60, cy + 26).
+            f'<circle cx="{cx - 38}" cy="{cy + 26}" r="10" fill="#F15BB5" opacity="0.45"/>'
+            f'<circle cx="{cx + 38}" cy="{cy + 26}" r="10" fill="#F15BB5" opacity="0.45"/>')
     return (art.linear_gradient("bg", "#FFE8A3", "#FFB4A2") + f'<rect width="{w}" height="{h}" fill="url(#bg)"/>' +
             rays + ring + face)
 

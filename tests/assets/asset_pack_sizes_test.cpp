@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/asset_pack.h"
@@ -289,6 +293,127 @@ TEST(AssetPackSizes, TitleSignsPlankHoldsBothButtonsWhereTheyComeToRest) {
   };
   EXPECT_TRUE(woodAt(692 + language.height / 2.0f)) << "the language button's top edge is off the plank";
   EXPECT_TRUE(woodAt(587 - sound.height / 2.0f)) << "the sound switch's bottom edge is off the plank";
+}
+
+}  // namespace
+
+namespace {
+
+double luminance(engine::Color4B c) {
+  auto channel = [](std::uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double contrast(engine::Color4B a, engine::Color4B b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How far the letters in the box stand out from the plate: the contrast of the box's pixel
+// farthest in colour from the plate (the letters' own colour; their outline and soft edges lie
+// between the two).
+double letterContrast(const engine::Image& image, int plateX, int plateY, int x0, int y0, int x1, int y1) {
+  const engine::Color4B plate = image.pixel(plateX, plateY);
+  engine::Color4B letters = plate;
+  int farthest = -1;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const engine::Color4B c = image.pixel(x, y);
+      const int distance = std::abs(c.r - plate.r) + std::abs(c.g - plate.g) + std::abs(c.b - plate.b);
+      if (distance > farthest) farthest = distance, letters = c;
+    }
+  }
+  return contrast(letters, plate);
+}
+
+TEST(AssetPackSizes, LabelsStandOutFromTheirPlates) {
+  // A language button's name lies across its middle, the plate showing above it; a level
+  // card's number sits in the round badge of its top left corner.
+  for (int column = 0; column <= 10; ++column) {
+    const std::string name = "Language_" + std::to_string(column) + ".png";
+    SCOPED_TRACE(name);
+    const engine::Image button = picture(name);
+    ASSERT_GT(button.width, 0) << "not in the pack";
+    EXPECT_GE(letterContrast(button, button.width / 2, 16, 20, 90, button.width - 20, 130), 2.0)
+        << "the language's name does not stand out from its button";
+  }
+  for (int level = 1; level <= 13; ++level) {
+    const std::string name = "Level_" + std::to_string(level) + ".png";
+    SCOPED_TRACE(name);
+    const engine::Image card = picture(name);
+    ASSERT_GT(card.width, 0) << "not in the pack";
+    EXPECT_GE(letterContrast(card, 48, 74, 30, 36, 66, 58), 2.0) << "the level's number does not stand out";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The number of separate blots of opaque pixels in the picture (4-neighbours).
+int opaqueBlots(const engine::Image& image) {
+  std::vector<bool> seen(static_cast<size_t>(image.width) * image.height, false);
+  auto opaque = [&](int x, int y) { return image.pixel(x, y).a >= 128; };
+  int blots = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (seen[y * image.width + x] || !opaque(x, y)) continue;
+      ++blots;
+      std::vector<std::pair<int, int>> todo{{x, y}};
+      seen[y * image.width + x] = true;
+      while (!todo.empty()) {
+        const auto [cx, cy] = todo.back();
+        todo.pop_back();
+        for (const auto& [nx, ny] : {std::pair{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}}) {
+          if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) continue;
+          if (seen[ny * image.width + nx] || !opaque(nx, ny)) continue;
+          seen[ny * image.width + nx] = true;
+          todo.push_back({nx, ny});
+        }
+      }
+    }
+  }
+  return blots;
+}
+
+TEST(AssetPackSizes, EveryJigsawPieceHoldsTogetherAroundItsHole) {
+  // A piece that holds a smaller one has a hole; the hole must leave it one piece, not a
+  // shape cut into bits a child would not take for one.
+  int pieces = 0;
+  for (int puzzle = 1; puzzle <= 5; ++puzzle) {
+    for (int n = 1; n <= 14; ++n) {
+      const std::string name = "outsidep" + std::to_string(puzzle) + "_" + std::to_string(n) + ".png";
+      const engine::Image piece = picture(name);
+      if (piece.width == 0) continue;  // the puzzles have 7 to 14 pieces
+      SCOPED_TRACE(name);
+      ++pieces;
+      EXPECT_EQ(opaqueBlots(piece), 1);
+    }
+  }
+  EXPECT_GE(pieces, 50) << "the pieces are not in the pack";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssetPackSizes, SplashStarsCheeksStayOnItsFace) {
+  // The big star's inner corners beside its smile lie at (452, 400) and (572, 400) (rows
+  // from the top); just outside them is the warm backdrop, never the pink of a cheek.
+  const engine::Image splash = picture("splash_Brelvoc.png");
+  ASSERT_GT(splash.width, 0);
+  for (const int x0 : {436, 576}) {
+    for (int y = 390; y <= 414; ++y) {
+      for (int x = x0; x <= x0 + 12; ++x) {
+        const engine::Color4B c = splash.pixel(x, y);
+        EXPECT_LE(c.b, c.g) << "a cheek shows off the star at (" << x << ", " << y << ")";
+        if (c.b > c.g) return;
+      }
+    }
+  }
 }
 
 }  // namespace
