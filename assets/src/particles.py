@@ -17,8 +17,20 @@ def star_texture(size=64):
             f'fill="#FFFFFF" stroke="#FFFFFF" stroke-width="4" stroke-linejoin="round"/>')
 
 
-def confetti_texture(w=32, h=20):
-    return art.rounded_rect(1, 1, w - 2, h - 2, 5, "#FFFFFF")
+# Each particle is a little handful of bits in the shapes' own colours: a tint can only darken a
+# picture, and a tint drawn at random channel by channel came out grey and brown.
+CONFETTI_BITS = [  # centre x, centre y, turn (degrees), shape whose colour it takes
+    (16, 15, -25, "circle"), (46, 14, 40, "square"), (31, 32, 5, "star"), (15, 48, 70, "heart"),
+    (47, 48, -50, "triangle"),
+]
+
+
+def confetti_texture(size=64):
+    bits = ""
+    for x, y, turn, kind in CONFETTI_BITS:
+        bits += (f'<g transform="translate({x},{y}) rotate({turn})">' +
+                 art.rounded_rect(-10, -6, 20, 12, 3, art.SHAPES[kind][0]) + '</g>')
+    return bits
 
 
 def pop_texture(size=48):
@@ -30,7 +42,7 @@ def pop_texture(size=48):
 
 def build(pack):
     pack.picture(STAR_TEXTURE, 64, 64, star_texture())
-    pack.picture(CONFETTI_TEXTURE, 32, 20, confetti_texture())
+    pack.picture(CONFETTI_TEXTURE, 64, 64, confetti_texture())
     pack.picture(POP_TEXTURE, 48, 48, pop_texture())
 
     # A short golden burst around a point, falling as it fades.
@@ -43,13 +55,13 @@ def build(pack):
         finish=(1.0, 0.55, 0.2, 0.0)))
     # Bright confetti thrown from the middle over the whole screen, tumbling down.
     pack.file("Full_Screen_Done_Particle.plist", plist.particles(
-        CONFETTI_TEXTURE, maxParticles=420, duration=1.2, particleLifespan=2.3,
+        CONFETTI_TEXTURE, maxParticles=220, duration=1.2, particleLifespan=2.3,
         particleLifespanVariance=0.5, angle=90, angleVariance=180, speed=560, speedVariance=220,
         gravityy=-430, sourcePositionVariancex=60, sourcePositionVariancey=40,
-        startParticleSize=34, startParticleSizeVariance=10, finishParticleSize=26,
-        finishParticleSizeVariance=6, rotationStart=0, rotationStartVariance=180, rotationEnd=0,
-        rotationEndVariance=720, start=(0.65, 0.6, 0.6, 1.0), start_var=(0.35, 0.4, 0.4, 0.0),
-        finish=(0.65, 0.6, 0.6, 0.9), finish_var=(0.35, 0.4, 0.4, 0.1)))
+        startParticleSize=54, startParticleSizeVariance=12, finishParticleSize=44,
+        finishParticleSizeVariance=8, rotationStart=0, rotationStartVariance=180, rotationEnd=0,
+        rotationEndVariance=720, start=(1.0, 1.0, 1.0, 1.0), finish=(1.0, 1.0, 1.0, 0.9),
+        finish_var=(0.0, 0.0, 0.0, 0.1)))
     # A ring of soft bubbles where a pair popped.
     pack.file("pop.plist", plist.particles(
         POP_TEXTURE, maxParticles=60, duration=0.15, particleLifespan=0.45,
