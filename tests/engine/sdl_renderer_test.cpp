@@ -27,9 +27,13 @@
 #include "engine/services/file_system.h"
 #include "engine/services/texture_cache.h"
 #include "engine/time/director.h"
+#include "support/png_file.h"
 
 namespace engine {
 namespace {
+
+using test::pngOf;
+using test::solidPng;
 
 constexpr Color4B kRed{255, 0, 0, 255};
 constexpr Color4B kGreen{0, 255, 0, 255};
@@ -37,29 +41,12 @@ constexpr Color4B kBlue{0, 0, 255, 255};
 constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr Color4B kBlack{0, 0, 0, 255};
 
-// A PNG whose rows (top to bottom) hold the given colours.
-std::vector<std::uint8_t> pngOf(int w, int h, const std::function<Color4B(int x, int y)>& colour) {
-  Image image;
-  image.width = w;
-  image.height = h;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const Color4B c = colour(x, y);
-      image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
-    }
-  return encodePng(image);
-}
-
 // 16 x 16 in quadrants: top-left red, top-right green, bottom-left blue, bottom-right white.
 std::vector<std::uint8_t> quadrantsPng() {
   return pngOf(16, 16, [](int x, int y) {
     if (y < 8) return x < 8 ? kRed : kGreen;
     return x < 8 ? kBlue : kWhite;
   });
-}
-
-std::vector<std::uint8_t> solidPng(Color4B c, int side = 4) {
-  return pngOf(side, side, [c](int, int) { return c; });
 }
 
 ::testing::AssertionResult near(Color4B got, Color4B want, int tolerance = 2) {

@@ -23,16 +23,10 @@ namespace {
 
 using engine::Color4B;
 using engine::Image;
+using engine::test::solidPng;
 using gles_test::differenceOf;
 
 constexpr Color4B kClear{0, 0, 0, 0};
-
-std::vector<std::uint8_t> solidPng(Color4B c, int side) {
-  Image image;
-  image.width = image.height = side;
-  for (int i = 0; i < side * side; ++i) image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
-  return engine::encodePng(image);
-}
 
 bool near(Color4B got, Color4B want, int tolerance = 2) {
   return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&

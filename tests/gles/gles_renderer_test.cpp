@@ -22,12 +22,14 @@
 #include "engine/time/director.h"
 #include "gles/gles_test_kit.h"
 #include "support/game_driver.h"
+#include "support/png_file.h"
 
 namespace {
 
 using engine::Color4B;
 using engine::Image;
 using engine::Point;
+using engine::test::pngOf;
 using gles_test::differenceOf;
 
 constexpr Color4B kRed{255, 0, 0, 255};
@@ -35,19 +37,6 @@ constexpr Color4B kGreen{0, 255, 0, 255};
 constexpr Color4B kBlue{0, 0, 255, 255};
 constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr Color4B kBlack{0, 0, 0, 255};
-
-// A PNG whose rows (top to bottom) hold the given colours.
-std::vector<std::uint8_t> pngOf(int w, int h, const std::function<Color4B(int x, int y)>& colour) {
-  Image image;
-  image.width = w;
-  image.height = h;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const Color4B c = colour(x, y);
-      image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
-    }
-  return engine::encodePng(image);
-}
 
 // 64 x 64 in quadrants: top-left red, top-right green, bottom-left blue, bottom-right white.
 std::vector<std::uint8_t> quadrantsPng() {
@@ -111,22 +100,9 @@ TEST_F(GlesRendererTest, SpriteShowsItsPictureUprightWhereItStands) {
   EXPECT_TRUE(near(frame.pixel(10, 10), kBlack)) << "the frame is cleared to black";
 }
 
-// Draws a half-transparent red square (design 200..300) and its green outline through the
-// primitive program, as a debug view draws from its layer's drawing hook.
+// The debug square over design 200..300.
 void drawDebugSquare(const engine::AffineTransform& toWorld) {
-  engine::PrimitiveDrawing& gl = engine::PrimitiveDrawing::instance();
-  gl.pushMatrix(toWorld);
-  engine::ShaderProgram* p = gl.shaderCache().programForKey(engine::ShaderCache::kPositionUColor);
-  p->use();
-  p->setUniformsForBuiltins();
-  const int colour = p->uniformLocation(engine::ShaderCache::kColorUniform);
-  const float square[] = {200, 200, 300, 200, 300, 300, 200, 300};
-  gl.vertexAttribPointer(engine::PrimitiveDrawing::kPositionAttribute, 2, square, 4);
-  p->setUniform4f(colour, 1, 0, 0, 0.5f);
-  gl.drawArrays(engine::PrimitiveMode::TriangleFan, 0, 4);
-  p->setUniform4f(colour, 0, 1, 0, 1);
-  gl.drawArrays(engine::PrimitiveMode::LineLoop, 0, 4);
-  gl.popMatrix();
+  gles_test::drawDebugSquare(toWorld, 200, 200, 300, 300);
 }
 
 TEST_F(GlesRendererTest, LayersDrawingHookDrawsThroughThePositionColourProgramInItsColour) {

@@ -31,20 +31,7 @@ using gles_test::FrameDifference;
 class DebugSquareLayer : public engine::Layer {
  public:
   void draw(engine::Renderer&, const engine::AffineTransform& toWorld) override {
-    engine::PrimitiveDrawing& gl = engine::PrimitiveDrawing::instance();
-    gl.pushMatrix(toWorld);
-    engine::ShaderProgram* p = gl.shaderCache().programForKey(engine::ShaderCache::kPositionUColor);
-    p->use();
-    p->setUniformsForBuiltins();
-    const int colour = p->uniformLocation(engine::ShaderCache::kColorUniform);
-    const float square[] = {450, 250, 600, 250, 600, 330, 450, 330};
-    gl.vertexAttribPointer(engine::PrimitiveDrawing::kPositionAttribute, 2, square, 4);
-    p->setUniform4f(colour, 1, 0, 0, 0.5f);
-    gl.drawArrays(engine::PrimitiveMode::TriangleFan, 0, 4);
-    p->setUniform4f(colour, 0, 1, 0, 1);
-    gl.drawArrays(engine::PrimitiveMode::LineLoop, 0, 4);
-    gl.drawArrays(engine::PrimitiveMode::Points, 0, 4);
-    gl.popMatrix();
+    gles_test::drawDebugSquare(toWorld, 450, 250, 600, 330, true);
   }
 };
 

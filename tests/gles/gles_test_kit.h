@@ -19,6 +19,7 @@
 #include "engine/backend/gles/gles_resources.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/node/render_texture.h"
+#include "engine/node/primitives.h"
 #include "engine/node/renderer.h"
 #include "engine/node/scene.h"
 #include "engine/time/director.h"
@@ -139,6 +140,27 @@ inline std::ostream& operator<<(std::ostream& os, const FrameDifference& d) {
 inline std::string show(engine::Color4B c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
          ", " + std::to_string(c.a) + ")";
+}
+
+/// A half-transparent red square from (x0, y0) to (x1, y1) outlined in green (and its corners
+/// as points when asked), drawn through the primitive program in toWorld, as a debug view
+/// draws from its layer's drawing hook.
+inline void drawDebugSquare(const engine::AffineTransform& toWorld, float x0, float y0, float x1, float y1,
+                            bool cornerPoints = false) {
+  engine::PrimitiveDrawing& gl = engine::PrimitiveDrawing::instance();
+  gl.pushMatrix(toWorld);
+  engine::ShaderProgram* p = gl.shaderCache().programForKey(engine::ShaderCache::kPositionUColor);
+  p->use();
+  p->setUniformsForBuiltins();
+  const int colour = p->uniformLocation(engine::ShaderCache::kColorUniform);
+  const float square[] = {x0, y0, x1, y0, x1, y1, x0, y1};
+  gl.vertexAttribPointer(engine::PrimitiveDrawing::kPositionAttribute, 2, square, 4);
+  p->setUniform4f(colour, 1, 0, 0, 0.5f);
+  gl.drawArrays(engine::PrimitiveMode::TriangleFan, 0, 4);
+  p->setUniform4f(colour, 0, 1, 0, 1);
+  gl.drawArrays(engine::PrimitiveMode::LineLoop, 0, 4);
+  if (cornerPoints) gl.drawArrays(engine::PrimitiveMode::Points, 0, 4);
+  gl.popMatrix();
 }
 
 }  // namespace gles_test

@@ -24,4 +24,20 @@ Image readPngFile(const std::string& path) {
   return image;
 }
 
+std::vector<std::uint8_t> pngOf(int w, int h, const std::function<Color4B(int x, int y)>& colour) {
+  Image image;
+  image.width = w;
+  image.height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Color4B c = colour(x, y);
+      image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+  return encodePng(image);
+}
+
+std::vector<std::uint8_t> solidPng(Color4B colour, int side) {
+  return pngOf(side, side, [colour](int, int) { return colour; });
+}
+
 }  // namespace engine::test
