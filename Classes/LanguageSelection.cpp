@@ -167,11 +167,9 @@ void LanguageSelection::pick(int column) {
   demoClass::My_LanguageCodeIs(LanguageID);
   demoClass::ZentuPromotion_ShowMoreButton();
 
-  // Also when opened from the chooser: a pick always leads to a new title screen. The owner
-  // lives to the end of this frame, so a scene change of its own that is due in it (the play
-  // sign's, the chosen level's) must not take the screen from the new title screen.
-  if (engine::Node* owner = parent()) owner->unscheduleAllSelectors();
-  engine::Director::instance().replaceScene(MainScreen::scene());
+  // Also when opened from the chooser: a pick always leads to a new title screen, which a
+  // scene change of the owner due in this frame (the play sign's) must not undo.
+  leaveScene(*this, MainScreen::scene());
 }
 
 void LanguageSelection::onExit() {

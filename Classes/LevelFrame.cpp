@@ -5,6 +5,7 @@
 #include "GoogleAnalytics.h"
 #include "LevelScreen.h"
 #include "ParticleSetup.h"
+#include "SceneOf.h"
 #include "ScreenFactors.h"
 #include "SettingPanel.h"
 #include "demoClass.h"
@@ -82,21 +83,7 @@ const LevelFrameRow& levelFrameRow(int level) {
 
 // Shared rules -------------------------------------------------------------------------------
 
-namespace {
-
-void pauseTree(engine::Node& node) {
-  node.pauseSchedulerAndActions();
-  for (const engine::RefPtr<engine::Node>& child : node.children()) pauseTree(*child);
-}
-
-}  // namespace
-
-void leaveForLevelChooser(engine::Node& node) {
-  engine::Director::instance().replaceScene(LevelScreen::scene());
-  engine::Node* root = &node;
-  while (root->parent()) root = root->parent();
-  pauseTree(*root);
-}
+void leaveForLevelChooser(engine::Node& node) { leaveScene(node, LevelScreen::scene()); }
 
 bool runUnlockStep() {
   if (LevelNo1 != Running_View) return false;

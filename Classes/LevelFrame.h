@@ -106,10 +106,9 @@ void runBusyGuard(engine::Node& node, float seconds);
 /// (0.9 sx, 1.1 sy) and the mean screen factor.
 void runJellyPress(engine::Node& node);
 
-/// Replaces the running scene with the level chooser at once and stops the timers and
-/// actions of every node of node's scene for the rest of the frame, so that nothing the level
-/// has pending (the build of its next picture, say) takes the screen back in that frame. The
-/// back key and the gear panel's menu button leave through it.
+/// Leaves node's scene for the level chooser by leaveScene(), so that nothing the level has
+/// pending (the build of its next picture, say) takes the screen back in that frame. The back
+/// key and the gear panel's menu button leave through it.
 void leaveForLevelChooser(engine::Node& node);
 
 /// Hides piece and moves it to kParkingPoint.

@@ -198,10 +198,8 @@ void LevelScreen::keyBackClicked() {
     return;
   }
   audio().stopAllEffects();
-  engine::Director::instance().replaceScene(MainScreen::scene());
-  // This chooser lives to the end of the frame: a chosen level due in it must not take the
-  // screen back from the title screen.
-  unschedule(&LevelScreen::NavigateToLevel);
+  // A chosen level due in this frame must not take the screen back from the title screen.
+  leaveScene(*this, MainScreen::scene());
   demoClass::ZentuPromotion_ShowHomeScreenPopup(true);
 }
 
